@@ -1,0 +1,4 @@
+#include "actions/command_line.h"
+
+void BuildGameCommandLine(int) {}
+void BuildDriverPrefix() {}

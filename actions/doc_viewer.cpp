@@ -1,0 +1,5 @@
+#include "actions/doc_viewer.h"
+
+void DocumentViewer() {}
+void DrawDocHeader() {}
+void WaitPageKey() {}

@@ -1,0 +1,3 @@
+#include "actions/selection.h"
+
+void SelectCurrentItem() {}

@@ -1,0 +1,107 @@
+#pragma once
+// The one record of everything the launcher knows: window places, navigation, mode, every
+// choice and the working texts. Every room reads and writes its fields directly.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+#include "platform/text_file.h"
+
+using Flag = int16_t;      // 1 on, 0 off
+using SmallInt = int16_t;  // columns and rows are 1-based
+using Number = int32_t;
+
+// The nine menu windows; also their drawing order, settings order and movement order.
+enum WindowId : SmallInt {
+  Map = 1,
+  Modem = 2,
+  ComPort = 3,
+  Patches = 4,
+  ConnectType = 5,
+  Players = 6,
+  GameType = 7,
+  MiscOptions = 8,
+  Extras = 9,
+};
+constexpr int kWindowCount = 9;
+constexpr int kDocLineCount = 220;
+constexpr int kPwadEntries = 20;
+constexpr size_t kShortTextLimit = 255;
+
+struct LauncherState {
+  // Window places and navigation; per-window arrays are indexed by WindowId (slot 0 unused).
+  SmallInt windowX[kWindowCount + 1];
+  SmallInt windowY[kWindowCount + 1];
+  SmallInt windowItem[kWindowCount + 1];
+  SmallInt currentWindow;
+  SmallInt currentItem;
+  SmallInt itemCount;
+  SmallInt activeX;
+  SmallInt activeY;
+  SmallInt previousWindow;
+  Flag moveMode;  // 1 Window-Move mode, 0 Choose mode
+  SmallInt moveX;
+  SmallInt moveY;
+  SmallInt activeFrameColor;
+  SmallInt markBackground;
+
+  // Choices.
+  Flag mapPick[11];  // 1 typed episode and map, 2-9 fixed levels, 10 bonus level
+  Flag pwadRequest;
+  std::string episodeText;
+  std::string mapText;
+  Flag modemConnected, modemWait, modemCall;
+  std::string phoneNumber;
+  Flag comPort[5];
+  Flag patchSprites, patchSounds, patchLevels, patchExtras;
+  Flag connectModem, connectIpx, connectSerial;
+  Flag players[5];
+  Flag gameDeathMatch, gameCooperative, gameOldDeathMatch;
+  Flag noMonsters, timerOn, skillOn, respawn, turboOn;
+  Number turboValue;
+  Number skillValue;
+  Number timerValue;
+  std::string extraPwads;
+
+  // Texts, keyboard and files.
+  std::string settingsFileName;
+  std::string batchFileName;
+  std::string commandLine;
+  std::string shellCommand;
+  std::string scratchText;
+  unsigned char lastKey;
+  SearchRecord searchRecord;
+  TextFile sharedTextFile;
+  std::string docLines[kDocLineCount + 1];  // 1..220
+
+  // PWAD menu: the page's names (entry 1 the reference entry) and their chosen copies.
+  std::string pwadNames[kPwadEntries + 1];
+  std::string pwadChosen[kPwadEntries + 1];
+  SmallInt pwadCursor;
+  SmallInt pwadPagesForward;
+  Flag pwadRestart;
+
+  // Document viewer.
+  SmallInt docPage;
+  SmallInt docLineNo;
+  Flag docQuit;
+  SmallInt docPageKey;
+};
+
+extern LauncherState launcher;
+
+// The dial text a fresh start offers (13 characters).
+inline constexpr std::string_view kDefaultPhoneNumber = "1-800-5550199";
+
+// Every field to 0 or empty, then the start values of a fresh start.
+void GiveStartValues();
+// Loads the item count, remembered item and place of window w (1-9; others change nothing).
+void ActivateWindow(int w);
+// Stores currentItem as window w's remembered item (1-9; others change nothing).
+void RememberItem(int w);
+
+// Short texts hold at most 255 characters; a longer result is cut.
+void SetShortText(std::string& text, std::string_view value);
+void AppendShortText(std::string& text, std::string_view more);

@@ -1,0 +1,5 @@
+#include "core/main_loop.h"
+
+void StartUp() {}
+void RunMainLoop() {}
+void RunLauncher() { StartUp(); RunMainLoop(); }

@@ -1,0 +1,5 @@
+#include "core/settings.h"
+
+void SaveSettings(std::string_view) {}
+void LoadSettings(std::string_view) {}
+void EnsureSettingsFile() {}

@@ -1,0 +1,12 @@
+#pragma once
+// Outside programs and the two scratch-file operations.
+
+#include <cstdint>
+#include <string_view>
+
+// Hands "/C " + command to the command interpreter and waits; reports nothing.
+void RunThroughShell(std::string_view command);
+// Copies text into scratchText by way of the scratch file "chstr".
+void ScratchCopy(std::string_view text);
+// The decimal text of value into scratchText by way of the scratch file "chvar".
+void NumberToText(int16_t value);

@@ -1,0 +1,190 @@
+#include "platform/console.h"
+
+#include <cstring>
+
+#include "platform/console_backend.h"
+#include "platform/fatal.h"
+#include "platform/text_file.h"
+
+ConsoleScreen console;
+
+namespace {
+
+HeadlessConsole defaultHeadless;
+ConsoleBackend* backend = &defaultHeadless;
+std::string pendingKeys;  // DOS key codes read from the backend, not yet taken
+
+bool OnScreen(int column, int row) {
+  return column >= 1 && column <= kScreenColumns && row >= 1 && row <= kScreenRows;
+}
+
+void ScrollUp() {
+  std::memmove(&console.cells[0], &console.cells[1], sizeof(console.cells[0]) * (kScreenRows - 1));
+  for (Cell& cell : console.cells[kScreenRows - 1]) {
+    cell = Cell{' ', static_cast<unsigned char>(console.textColour),
+                static_cast<unsigned char>(console.backColour)};
+  }
+}
+
+// Line feed: one row down, scrolling on the last row. Off the screen it only counts rows.
+void LineFeed() {
+  if (console.cursorRow == kScreenRows && OnScreen(console.cursorColumn, console.cursorRow)) {
+    ScrollUp();
+  } else {
+    ++console.cursorRow;
+  }
+}
+
+void PutCharacter(unsigned char c) {
+  switch (c) {
+    case 7:
+      backend->Bell();
+      return;
+    case 8:
+      if (console.cursorColumn > 1) --console.cursorColumn;
+      return;
+    case 10:
+      LineFeed();
+      return;
+    case 13:
+      console.cursorColumn = 1;
+      return;
+    default:
+      break;
+  }
+  if (!OnScreen(console.cursorColumn, console.cursorRow)) {
+    ++console.cursorColumn;
+    return;
+  }
+  console.cells[console.cursorRow - 1][console.cursorColumn - 1] =
+      Cell{c, static_cast<unsigned char>(console.textColour),
+           static_cast<unsigned char>(console.backColour)};
+  if (++console.cursorColumn > kScreenColumns) {
+    console.cursorColumn = 1;
+    LineFeed();
+  }
+}
+
+void FillKeys(bool wait) {
+  if (pendingKeys.empty()) backend->ReadKeys(pendingKeys, wait);
+}
+
+}  // namespace
+
+void UseConsoleBackend(ConsoleBackend* newBackend) {
+  backend = newBackend ? newBackend : &defaultHeadless;
+}
+
+ConsoleBackend& CurrentConsoleBackend() { return *backend; }
+
+void HeadlessConsole::ReadKeys(std::string& keys, bool wait) {
+  if (next < script.size()) {
+    keys.push_back(script[next++]);
+  } else if (wait) {
+    throw KeysExhausted{};
+  }
+}
+
+HeadlessConsole& StartHeadlessConsole(std::string_view script) {
+  static HeadlessConsole headless;
+  headless = HeadlessConsole{};
+  headless.script = std::string(script);
+  console = ConsoleScreen{};
+  pendingKeys.clear();
+  backend = &headless;
+  return headless;
+}
+
+void MoveCursor(int column, int row) {
+  console.cursorColumn = column;
+  console.cursorRow = row;
+}
+
+void SetTextColour(int colour) { console.textColour = colour & 15; }
+
+void SetBackColour(int colour) { console.backColour = colour & 7; }
+
+void WriteText(std::string_view text) {
+  for (char c : text) PutCharacter(static_cast<unsigned char>(c));
+}
+
+void WriteText(char character) { PutCharacter(static_cast<unsigned char>(character)); }
+
+void WriteLine(std::string_view text) {
+  WriteText(text);
+  console.cursorColumn = 1;
+  LineFeed();
+}
+
+void ClearScreen() {
+  for (auto& row : console.cells) {
+    for (Cell& cell : row) {
+      cell = Cell{' ', static_cast<unsigned char>(console.textColour),
+                  static_cast<unsigned char>(console.backColour)};
+    }
+  }
+  console.cursorColumn = 1;
+  console.cursorRow = 1;
+}
+
+void PresentScreen() { backend->Present(console); }
+
+int GetKey() {
+  PresentScreen();
+  FillKeys(true);
+  unsigned char key = static_cast<unsigned char>(pendingKeys.front());
+  pendingKeys.erase(0, 1);
+  if (key == 3) BreakProgram();
+  return key;
+}
+
+bool KeyWaiting() {
+  PresentScreen();
+  FillKeys(false);
+  return !pendingKeys.empty();
+}
+
+void WaitUntilKeyWaiting() {
+  PresentScreen();
+  FillKeys(true);
+}
+
+std::string GetLine() {
+  std::string line;
+  for (;;) {
+    int key = GetKey();
+    if (key == 0) {
+      GetKey();  // the scan code of a key without a character: not part of a line
+    } else if (key == 13) {
+      WriteText('\r');
+      WriteText('\n');
+      return line;
+    } else if (key == 8) {
+      if (!line.empty()) {
+        line.pop_back();
+        WriteText("\b \b");
+      }
+    } else if (key == 27) {
+      while (!line.empty()) {
+        line.pop_back();
+        WriteText("\b \b");
+      }
+    } else if (key >= 32 && line.size() < 126) {
+      line.push_back(static_cast<char>(key));
+      WriteText(static_cast<char>(key));
+    }
+  }
+}
+
+std::optional<int32_t> GetNumber() {
+  for (;;) {
+    std::string line = GetLine();
+    size_t start = line.find_first_not_of(' ');
+    if (start == std::string::npos) continue;
+    size_t end = line.find(' ', start);
+    std::string_view word = std::string_view(line).substr(start, end - start);
+    int32_t value = 0;
+    if (ParseWholeNumber(word, value)) return value;
+    return std::nullopt;
+  }
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The text screen: the program's own 80x25 cell buffer, its colours and cursor, and the
+// keyboard reads that present it. Every screen of the launcher draws only through these.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+constexpr int kScreenColumns = 80;
+constexpr int kScreenRows = 25;
+
+// One character cell: a code-page-437 byte, foreground 0-15, background 0-7.
+struct Cell {
+  unsigned char glyph = ' ';
+  unsigned char fg = 7;
+  unsigned char bg = 0;
+  bool operator==(const Cell&) const = default;
+};
+
+struct ConsoleScreen {
+  Cell cells[kScreenRows][kScreenColumns];  // [row - 1][column - 1]
+  int cursorColumn = 1;                     // 1-based; may stand off the screen
+  int cursorRow = 1;
+  int textColour = 7;
+  int backColour = 0;
+};
+
+// The buffer every console operation writes; the renderer presents it.
+extern ConsoleScreen console;
+
+// Console operations. Positions are 1-based. A cursor placed off the screen is kept, but
+// nothing written there reaches the buffer (no wrap and no scroll happen off the screen).
+void MoveCursor(int column, int row);
+void SetTextColour(int colour);  // low four bits
+void SetBackColour(int colour);  // low three bits
+void WriteText(std::string_view text);
+void WriteText(char character);
+void WriteLine(std::string_view text);
+void ClearScreen();
+
+// Keyboard. GetKey blocks and returns one character 0-255; a key without a character gives
+// 0 and then its scan code. KeyWaiting never blocks. WaitUntilKeyWaiting blocks without
+// reading. Each of them first presents the screen.
+int GetKey();
+bool KeyWaiting();
+void WaitUntilKeyWaiting();
+
+// Typed entries with echo at the cursor in the current colours. GetLine: printable
+// characters (at most 126), Backspace erases one, Esc the whole line, Enter ends it and moves
+// to column 1 of the next row. GetNumber reads lines until one holds a non-blank character and
+// takes its first word as a whole number; nothing when the word is no such number.
+std::string GetLine();
+std::optional<int32_t> GetNumber();
+
+// Sends the buffer to the terminal (only the cells that changed). Called before every wait
+// and before an outside program starts.
+void PresentScreen();
+
+// The scan codes of keys without a character.
+namespace ScanCode {
+constexpr int Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80,
+              PgDn = 81, Insert = 82, Delete = 83, F1 = 59, F10 = 68, F11 = 133, F12 = 134;
+}

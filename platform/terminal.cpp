@@ -1,0 +1,4 @@
+#include "platform/terminal.h"
+
+void StartTerminalConsole() {}
+void StopTerminalConsole() {}

@@ -1,0 +1,49 @@
+#pragma once
+// Text files in the working directory, as the launcher reads and writes them: CR LF written,
+// a line ends at CR (an LF right after it belongs to the line end), byte 26 or the physical
+// end ends the text, texts are cut at 255 characters. Every operation checks its result and
+// calls the fatal I/O stop with the DOS error number. Names resolve ignoring case.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct TextFile {
+  std::string name;  // as assigned by the program
+  int fd = -1;
+  bool writing = false;
+  std::string path;      // the entry actually used, after case-insensitive resolution
+  std::string tempPath;  // writing: the new content goes here and replaces `path` on close
+  std::string out;       // writing: bytes not yet written
+  char in[4096];         // reading: the buffer
+  size_t inPos = 0;
+  size_t inLen = 0;
+  bool ended = false;  // reading: byte 26 or the physical end was reached
+};
+
+void AssignFile(TextFile& file, std::string_view name);
+// Opens for reading; a missing file is error 2.
+void ResetFile(TextFile& file);
+// Creates or empties the file. The old content stays whole until CloseFile puts the new one
+// in its place, so a write that fails half-way never leaves a half-written file behind.
+void RewriteFile(TextFile& file);
+void WriteString(TextFile& file, std::string_view text);
+void WriteNumber(TextFile& file, int64_t value);
+void WriteLineEnd(TextFile& file);
+// Characters up to the line end, at most 255; the rest of the line stays unread.
+std::string ReadText(TextFile& file);
+// Skips past the next line end.
+void SkipLine(TextFile& file);
+// ReadText, then SkipLine.
+std::string ReadLineText(TextFile& file);
+// Passes over characters up to code 32, takes the next run above 32 (its first 32 count) as a
+// whole number; error 106 when it is none. 0 at the end of the text.
+int32_t ReadNumber(TextFile& file);
+void CloseFile(TextFile& file);
+
+// Whole-number text: optional "+" or "-" and decimal digits, or "$" and hexadecimal digits,
+// within the 32-bit range (hexadecimal up to $FFFFFFFF, read as the 32-bit pattern).
+bool ParseWholeNumber(std::string_view text, int32_t& value);
+
+// The DOS error number for a host errno; `writing` tells a refused write (101) apart.
+int DosErrorFromErrno(int hostError, bool writing);

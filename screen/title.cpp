@@ -1,0 +1,6 @@
+#include "screen/title.h"
+
+void DrawTitleFrame() {}
+void ShowHint() {}
+void ShowModePrompt() {}
+void ShowHelp() {}

@@ -1,0 +1,131 @@
+#include "support/test_support.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "core/launcher_state.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/fatal.h"
+#include "platform/process.h"
+
+namespace fs = std::filesystem;
+
+void LauncherTest::SetUp() {
+  previousDir = fs::current_path();
+  std::random_device random;
+  dir = fs::temp_directory_path() /
+        ("bhrtest-" + std::to_string(getpid()) + "-" + std::to_string(random()));
+  fs::create_directories(dir);
+  fs::current_path(dir);
+  unsetenv("COMSPEC");
+  headless = &StartHeadlessConsole();
+  GiveStartValues();
+  programs.clear();
+  RecordOutsidePrograms(&programs);
+}
+
+void LauncherTest::TearDown() {
+  RecordOutsidePrograms(nullptr);
+  EndSearch(launcher.searchRecord);
+  fs::current_path(previousDir);
+  std::error_code ignored;
+  fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
+  fs::remove_all(dir, ignored);
+}
+
+HeadlessConsole& LauncherTest::Keys(std::string_view script) {
+  headless->script = std::string(script);
+  headless->next = 0;
+  return *headless;
+}
+
+void LauncherTest::WriteFile(const std::string& name, std::string_view bytes) {
+  std::ofstream out(dir / name, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string LauncherTest::ReadFile(const std::string& name) {
+  std::ifstream in(dir / name, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool LauncherTest::Exists(const std::string& name) { return fs::exists(dir / name); }
+
+std::string ScreenText(int column, int row, int length) {
+  std::string out;
+  for (int c = column; c < column + length && c <= kScreenColumns; ++c) {
+    out += Cp437ToUtf8(console.cells[row - 1][c - 1].glyph);
+  }
+  return out;
+}
+
+std::string ScreenRow(int row) { return ScreenText(1, row, kScreenColumns); }
+
+std::vector<std::string> ScreenRows() {
+  std::vector<std::string> rows;
+  for (int r = 1; r <= kScreenRows; ++r) rows.push_back(ScreenRow(r));
+  return rows;
+}
+
+static std::string ColourRow(int row, bool foreground) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string out;
+  for (const Cell& cell : console.cells[row - 1]) out += digits[foreground ? cell.fg : cell.bg];
+  return out;
+}
+
+std::string ForegroundRow(int row) { return ColourRow(row, true); }
+std::string BackgroundRow(int row) { return ColourRow(row, false); }
+
+std::string ScreenDump() {
+  std::string out = "\n";
+  for (int r = 1; r <= kScreenRows; ++r) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%2d|", r);
+    out += number + ScreenRow(r) + "|\n";
+  }
+  return out;
+}
+
+::testing::AssertionResult RowsAre(int firstRow, const std::vector<std::string>& expected) {
+  for (size_t i = 0; i < expected.size(); ++i) {
+    int row = firstRow + static_cast<int>(i);
+    std::string want = expected[i];
+    // Rows may be given shorter than 80 glyphs: the rest must be blank.
+    std::string got = ScreenRow(row);
+    std::string gotTrimmed = got;
+    while (!gotTrimmed.empty() && gotTrimmed.back() == ' ') gotTrimmed.pop_back();
+    std::string wantTrimmed = want;
+    while (!wantTrimmed.empty() && wantTrimmed.back() == ' ') wantTrimmed.pop_back();
+    if (gotTrimmed != wantTrimmed) {
+      return ::testing::AssertionFailure()
+             << "row " << row << "\n  want |" << want << "|\n  got  |" << got << "|"
+             << ScreenDump();
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+std::string SettingsText(const std::vector<std::pair<int, std::string>>& changes) {
+  std::vector<std::string> lines = {"29", "10", "55", "19", "59", "14", "57", "8",  "51",
+                                    "3",  "32", "2",  "10", "3",  "3",  "8",  "3",  "17"};
+  for (int line = 19; line <= 57; ++line) lines.push_back("0");
+  lines.push_back("1");                                      // 58
+  for (int line = 59; line <= 68; ++line) lines.push_back("1");
+  lines.push_back("2");                                      // 69
+  lines.push_back("8");                                      // 70
+  lines.push_back(std::string(kDefaultPhoneNumber));         // 71
+  lines.push_back("1");                                      // 72
+  lines.push_back("0");                                      // 73
+  for (const auto& [line, text] : changes) lines[line - 1] = text;
+  std::string out;
+  for (const std::string& line : lines) out += line + "\r\n";
+  return out;
+}

@@ -1,0 +1,72 @@
+#pragma once
+// Shared test fixture: a fresh temporary working directory, the headless console with a key
+// script, outside programs recorded instead of run, and the screen read back as the rows the
+// user sees.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/console_backend.h"
+#include "platform/fatal.h"
+
+// DOS key codes for scripts: a key without a character is 0 and its scan code.
+namespace Key {
+inline const std::string Up("\0H", 2), Down("\0P", 2), Left("\0K", 2), Right("\0M", 2),
+    PgUp("\0I", 2), PgDn("\0Q", 2), Home("\0G", 2), End("\0O", 2), F1("\0;", 2),
+    F10("\0D", 2);
+inline const std::string Enter = "\r", Esc = "\x1b", Space = " ", Backspace = "\b";
+}  // namespace Key
+
+class LauncherTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Replaces the key script; the queue starts empty.
+  HeadlessConsole& Keys(std::string_view script);
+  // Runs `body`; returns the exit code it ended with through ProgramEnd, or -1 when it ran
+  // out of keys (KeysExhausted) or returned normally.
+  template <typename Body>
+  int Run(Body body) {
+    try {
+      body();
+    } catch (const ProgramEnd& end) {
+      return end.exitCode;
+    } catch (const KeysExhausted&) {
+    }
+    return -1;
+  }
+
+  void WriteFile(const std::string& name, std::string_view bytes);
+  std::string ReadFile(const std::string& name);
+  bool Exists(const std::string& name);
+
+  std::filesystem::path dir;          // the working directory of the test
+  std::filesystem::path previousDir;  // restored afterwards
+  std::vector<std::string> programs;  // parameter texts handed to the command interpreter
+  HeadlessConsole* headless = nullptr;
+};
+
+// The screen as UTF-8 text, one string per row (80 glyphs each).
+std::vector<std::string> ScreenRows();
+std::string ScreenRow(int row);  // 1-based
+// Colours of a row, one hexadecimal digit per cell.
+std::string ForegroundRow(int row);
+std::string BackgroundRow(int row);
+// Text of `length` cells from (column, row), 1-based.
+std::string ScreenText(int column, int row, int length);
+// Prints the whole screen, for failure messages.
+std::string ScreenDump();
+
+// Compares rows from `firstRow` on with the expected rows (glyph text, UTF-8).
+::testing::AssertionResult RowsAre(int firstRow, const std::vector<std::string>& expected);
+
+// Writes the start values as the file "bhrstart.cfg", with some of the 73 lines replaced
+// (line number, text).
+std::string SettingsText(const std::vector<std::pair<int, std::string>>& changes = {});
