@@ -19,8 +19,10 @@ struct TextFile {
   size_t inPos = 0;
   size_t inLen = 0;
   bool ended = false;  // reading: byte 26 or the physical end was reached
+  bool durable = false;  // writing: flush to the disk before the new content takes the name
 };
 
+// Names the file; also ends `durable` (set it after assigning for the files users keep).
 void AssignFile(TextFile& file, std::string_view name);
 // Opens for reading; a missing file is error 2.
 void ResetFile(TextFile& file);
