@@ -1,8 +1,166 @@
 #include "actions/pwad_menu.h"
 
-void PwadMenu() {}
-void DrawPwadPanel() {}
-void FillPwadPage() {}
-void PwadPageForward() {}
-void PwadPageBack() {}
-void ChoosePwad() {}
+#include <string>
+
+#include "core/launcher_state.h"
+#include "core/shell.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/text_file.h"
+#include "screen/primitives.h"
+#include "screen/title.h"
+
+namespace {
+
+constexpr int kFirstEntry = 2;  // entry 1 is the reference entry, never shown
+constexpr int kLastEntry = kPwadEntries;
+constexpr int kNameColumn = 67;
+constexpr int kMarkColumns[] = {66, 79};
+
+// Entry i stands on row i + 1; it shows a name only when it differs from the entry before,
+// since a repetition marks the end of the list.
+bool EntryShown(int i) {
+  return !launcher.pwadNames[i].empty() && launcher.pwadNames[i] != launcher.pwadNames[i - 1];
+}
+
+// The first match of "*.wad" becomes the reference entry; the page then takes the next 19.
+void StartPwadList() {
+  FindFirst("*.wad", kArchiveAttribute, launcher.searchRecord);
+  ScratchCopy(launcher.searchRecord.name);
+  if (!launcher.scratchText.empty()) launcher.pwadNames[1] = launcher.scratchText;
+  FillPwadPage();
+}
+
+void WriteMarks(int row, char mark) {
+  for (int column : kMarkColumns) {
+    MoveCursor(column, row);
+    WriteText(mark);
+  }
+}
+
+void DrawCursorMarks() {
+  SetBackColour(4);
+  SetTextColour(15);
+  int row = launcher.pwadCursor + 1;
+  if (launcher.pwadCursor > kFirstEntry) WriteMarks(row - 1, ' ');
+  WriteMarks(row, '*');
+  if (launcher.pwadCursor < kLastEntry) WriteMarks(row + 1, ' ');
+}
+
+}  // namespace
+
+void PwadMenu() {
+  AssignFile(launcher.sharedTextFile, "pwads");
+  RewriteFile(launcher.sharedTextFile);
+  CloseFile(launcher.sharedTextFile);
+  launcher.extraPwads.clear();
+  for (int i = 0; i <= kPwadEntries; ++i) {
+    launcher.pwadNames[i].clear();
+    launcher.pwadChosen[i].clear();
+  }
+  launcher.pwadPagesForward = 0;
+  launcher.pwadCursor = kFirstEntry;
+  DrawPwadPanel();
+  StartPwadList();
+  for (;;) {
+    DrawCursorMarks();
+    launcher.lastKey = static_cast<unsigned char>(GetKey());
+    // Keys are compared as characters, so a typed "H" or "P" moves the cursor as well.
+    switch (launcher.lastKey) {
+      case ScanCode::Up:
+        --launcher.pwadCursor;
+        break;
+      case ScanCode::Down:
+        ++launcher.pwadCursor;
+        break;
+      case 13:
+        ChoosePwad();
+        break;
+      default:
+        break;
+    }
+    if (launcher.lastKey == 27) break;
+    launcher.pwadRestart = 0;
+    if (launcher.pwadCursor < kFirstEntry) {
+      if (launcher.pwadPagesForward > 0) {
+        PwadPageBack();
+      } else {
+        launcher.pwadCursor = kFirstEntry;
+      }
+    }
+    if (launcher.pwadNames[19] != launcher.pwadNames[18]) {
+      PwadPageForward();
+    } else if (launcher.pwadCursor > kLastEntry) {
+      launcher.pwadCursor = kLastEntry;
+    }
+    if (launcher.pwadRestart == 1) StartPwadList();
+  }
+  EndSearch(launcher.searchRecord);
+  ClearScreen();
+  SetTextColour(14);
+  SetBackColour(1);
+  DrawTitleFrame();
+}
+
+void DrawPwadPanel() {
+  SetBackColour(4);
+  SetTextColour(14);
+  MoveCursor(65, 2);
+  WriteText("\xDA\xC4\xC4\xC4\xC4PWADS\xC4\xC4\xC4\xC4\xC4\xB7");
+  MoveCursor(65, 22);
+  WriteText("\xD4" + std::string(14, '\xCD') + "\xBC");
+  for (int row = 3; row <= 21; ++row) {
+    MoveCursor(65, row);
+    WriteText("\xB3" + std::string(14, ' ') + "\xBA");
+  }
+}
+
+void FillPwadPage() {
+  for (int i = kFirstEntry; i <= kLastEntry; ++i) {
+    // Past the last match the record keeps the last name found, so the entries repeat it.
+    FindNext(launcher.searchRecord);
+    ScratchCopy(launcher.searchRecord.name);
+    if (!launcher.scratchText.empty()) launcher.pwadNames[i] = launcher.scratchText;
+    SetBackColour(4);
+    SetTextColour(15);
+    if (launcher.pwadNames[i] != launcher.pwadNames[i - 1]) {
+      MoveCursor(kNameColumn, i + 1);
+      WriteText(launcher.pwadNames[i]);
+    }
+  }
+}
+
+void PwadPageForward() {
+  if (launcher.pwadCursor <= kLastEntry) return;
+  ++launcher.pwadPagesForward;
+  launcher.pwadCursor = kFirstEntry;
+  DrawPwadPanel();
+  FillPwadPage();
+}
+
+// The search only goes forward, so going back starts it again at the first page.
+void PwadPageBack() {
+  launcher.pwadPagesForward = 0;
+  launcher.pwadCursor = kLastEntry;
+  DrawPwadPanel();
+  launcher.pwadRestart = 1;
+}
+
+void ChoosePwad() {
+  int c = launcher.pwadCursor;
+  if (c < kFirstEntry || c > kLastEntry) return;
+  // A row that shows no name holds only a repetition: nothing to add.
+  if (!EntryShown(c)) return;
+  launcher.pwadChosen[c] = launcher.pwadNames[c];
+  MessageBox(32, 8, 20, launcher.pwadNames[c] + " added");
+  for (int i = kFirstEntry; i <= kLastEntry; ++i) {
+    const std::string& name = launcher.pwadChosen[i];
+    if (name.empty() || name != launcher.pwadNames[i]) continue;
+    // Only whole names go into the list: a cut name would load the wrong file.
+    if (launcher.extraPwads.size() + 1 + name.size() <= kShortTextLimit) {
+      launcher.extraPwads += ' ';
+      launcher.extraPwads += name;
+    }
+  }
+  for (std::string& chosen : launcher.pwadChosen) chosen.clear();
+}

@@ -1,4 +1,118 @@
 #include "actions/tool_runner.h"
 
-void ToolRunner(std::string_view, std::string_view, int) {}
-void DoomVersionDialog() {}
+#include <string>
+
+#include "core/launcher_state.h"
+#include "core/shell.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "screen/primitives.h"
+
+namespace {
+
+constexpr std::string_view kBackupName = "OLD.EXE";
+constexpr std::string_view kBackupCommand = "copy doom.exe old.exe";
+
+// The three notices on row 10: the words after the product name, the column, and the width
+// relative to the caller's message width.
+struct Notice {
+  std::string_view words;
+  int column;
+  int widthChange;
+};
+constexpr Notice kPresentBefore{" already exists", 28, 0};
+constexpr Notice kCreated{" created", 32, -7};
+constexpr Notice kNotCreated{" was not created", 27, 1};
+
+// The product counts as present only when the directory search finds exactly its name.
+bool ProductPresent(std::string_view productName) {
+  SearchRecord search;
+  bool found = FindFirst(productName, kArchiveAttribute, search);
+  std::string name = search.name;
+  EndSearch(search);
+  if (!found) return false;
+  ScratchCopy(name);
+  return launcher.scratchText == productName;
+}
+
+void ShowNotice(const Notice& notice, std::string_view productName, int messageWidth) {
+  std::string text(productName);
+  text += notice.words;
+  MessageBox(notice.column, 10, messageWidth + notice.widthChange, text);
+  WaitKey();
+}
+
+// The version box: choice 1 is "1.666", 2 is "1.9".
+struct VersionStep {
+  int choice;
+  std::string_view command;
+};
+constexpr VersionStep kVersionSteps[] = {
+    {1, "DEHACKED -load bhr1666.deh"},
+    {2, "DEHACKED -load bhr19.deh"},
+};
+constexpr int kCancelled = 4;
+
+void DrawVersionBox() {
+  SetTextColour(11);
+  MoveCursor(29, 10);
+  WriteText("\xDA" + std::string(21, '\xC4') + "\xB7");
+  for (int row = 11; row <= 14; ++row) {
+    MoveCursor(29, row);
+    WriteText("\xB3" + std::string(21, ' ') + "\xBA");
+  }
+  MoveCursor(29, 15);
+  WriteText("\xD4" + std::string(21, '\xCD') + "\xBC");
+  SetTextColour(14);
+  MoveCursor(30, 11);
+  WriteText("What version of DOOM?");
+}
+
+}  // namespace
+
+void ToolRunner(std::string_view command, std::string_view productName, int messageWidth) {
+  if (ProductPresent(productName)) {
+    ShowNotice(kPresentBefore, productName, messageWidth);
+    return;
+  }
+  SetBackColour(0);
+  SetTextColour(0);
+  ClearScreen();
+  if (productName == kBackupName) {
+    // The patch changes the game executable in place, so it runs only once the backup exists.
+    SetShortText(launcher.shellCommand, kBackupCommand);
+    RunThroughShell(launcher.shellCommand);
+    if (!ProductPresent(productName)) {
+      ShowNotice(kNotCreated, productName, messageWidth);
+      return;
+    }
+  }
+  RunThroughShell(command);
+  ShowNotice(ProductPresent(productName) ? kCreated : kNotCreated, productName, messageWidth);
+}
+
+void DoomVersionDialog() {
+  int choice = 0;
+  DrawVersionBox();
+  for (;;) {
+    SetTextColour(choice == 1 ? 15 : 14);
+    MoveCursor(30, 13);
+    WriteText("        1.666");
+    SetTextColour(choice == 2 ? 15 : 14);
+    MoveCursor(30, 14);
+    WriteText("        1.9");
+    launcher.lastKey = static_cast<unsigned char>(GetKey());
+    // An extended key arrives as 0 and then its scan code: Up (0, "H") ends on 1.666.
+    unsigned char key = launcher.lastKey;
+    if (key == '8' || key == 'H') choice = 1;
+    if (key == '2' || key == 0) choice = 2;
+    if (key == 13) break;
+    if (key == 27) {
+      choice = kCancelled;
+      break;
+    }
+  }
+  for (const VersionStep& step : kVersionSteps) {
+    if (step.choice == choice) ToolRunner(step.command, kBackupName, 24);
+  }
+}
