@@ -1,5 +1,193 @@
 #include "core/main_loop.h"
 
-void StartUp() {}
-void RunMainLoop() {}
-void RunLauncher() { StartUp(); RunMainLoop(); }
+#include "actions/command_line.h"
+#include "actions/selection.h"
+#include "core/launcher_state.h"
+#include "core/settings.h"
+#include "core/window_table.h"
+#include "platform/console.h"
+#include "platform/fatal.h"
+#include "platform/process.h"
+#include "screen/primitives.h"
+#include "screen/title.h"
+#include "screen/windows.h"
+
+namespace {
+
+bool IsWindow(int w) { return w >= 1 && w <= kWindowCount; }
+
+[[noreturn]] void ExitLauncher() {
+  SaveSettings(launcher.settingsFileName);
+  SetBackColour(0);
+  SetTextColour(15);
+  ClearScreen();
+  MessageBox(35, 11, 1, " BYE!");
+  MoveCursor(1, 24);
+  EndProgram(0);
+}
+
+// The keys that act the same in both modes. Returns whether the key was one of them.
+bool HandleCommonKey(unsigned char key) {
+  switch (key) {
+    case 27:
+    case 'e':
+      ExitLauncher();
+    case ';':
+      ShowHelp();
+      return true;
+    case 'D':
+      BuildGameCommandLine(1);
+      return true;
+    case 's':
+      SaveSettings(launcher.settingsFileName);
+      return true;
+    case 'l':
+      LoadSettings(launcher.settingsFileName);
+      return true;
+    case 'r':
+      launcher.moveX = 29;
+      launcher.moveY = 10;
+      LoadSettings("bhrstart.bak");
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Arrow keys, their keypad digits and Space in Window-Move mode. The digits move every window
+// within its bounds, exactly like the arrows.
+void HandleMoveKey(unsigned char key) {
+  LauncherState& s = launcher;
+  const WindowGeometry* window = IsWindow(s.currentWindow) ? &windowTable[s.currentWindow] : nullptr;
+  switch (key) {
+    case '8':
+    case 'H':
+      --s.moveY;
+      break;
+    case '2':
+    case 'P':
+      if (window && s.moveY < window->downBound) ++s.moveY;
+      break;
+    case '4':
+    case 'K':
+      --s.moveX;
+      break;
+    case '6':
+    case 'M':
+      if (window && s.moveX < window->rightBound) ++s.moveX;
+      break;
+    case ' ':
+      s.moveMode = 0;
+      break;
+    default:
+      HandleCommonKey(key);
+      break;
+  }
+}
+
+void HandleChooseKey(unsigned char key) {
+  LauncherState& s = launcher;
+  switch (key) {
+    case '8':
+    case 'H':
+      --s.currentItem;
+      break;
+    case '2':
+    case 'P':
+      ++s.currentItem;
+      break;
+    case '4':
+    case 'K':
+      --s.currentWindow;
+      break;
+    case '6':
+    case 'M':
+      ++s.currentWindow;
+      break;
+    case ' ':
+      s.moveMode = 1;
+      break;
+    case 13:
+      SelectCurrentItem();
+      break;
+    default:
+      HandleCommonKey(key);
+      break;
+  }
+}
+
+unsigned char ReadLoopKey() {
+  launcher.lastKey = static_cast<unsigned char>(GetKey());
+  return launcher.lastKey;
+}
+
+void WindowMovePass() {
+  LauncherState& s = launcher;
+  ShowModePrompt();
+  if (IsWindow(s.currentWindow)) {
+    s.moveX = s.windowX[s.currentWindow];
+    s.moveY = s.windowY[s.currentWindow];
+  }
+  DrawMarks();
+  HandleMoveKey(ReadLoopKey());
+  if (s.moveX < 2) s.moveX = 2;
+  if (s.moveY < 2) s.moveY = 2;
+  if (IsWindow(s.currentWindow)) {
+    s.windowX[s.currentWindow] = s.moveX;
+    s.windowY[s.currentWindow] = s.moveY;
+  }
+}
+
+// One Choose pass; returns whether the next pass is a Choose pass too.
+bool ChoosePass() {
+  LauncherState& s = launcher;
+  ActivateWindow(s.currentWindow);
+  PlaceCursor(s.itemCount, s.currentItem, s.currentWindow, s.activeX, s.activeY);
+  s.previousWindow = s.currentWindow;
+  DrawMarks();
+  HandleChooseKey(ReadLoopKey());
+  ShowHint();
+  if (s.currentWindow == s.previousWindow + 1 || s.currentWindow == s.previousWindow - 1) {
+    RememberItem(s.previousWindow);
+    ActivateWindow(s.currentWindow);
+  }
+  if (s.currentItem < 1) s.currentItem = 1;
+  if (s.currentWindow == ComPort) {
+    if (s.currentItem > 4) s.currentItem = 4;
+    if (s.windowItem[ComPort] > 4) s.windowItem[ComPort] = 4;
+  } else if (s.currentItem > s.itemCount) {
+    s.currentItem = s.itemCount;
+  }
+  PlaceCursor(s.itemCount, s.currentItem, s.currentWindow, s.activeX, s.activeY);
+  if (s.currentWindow > kWindowCount) s.currentWindow = 1;
+  if (s.currentWindow < 1) s.currentWindow = kWindowCount;
+  return s.currentWindow == s.previousWindow && s.moveMode == 0;
+}
+
+}  // namespace
+
+void StartUp() {
+  SpeakerOff();
+  GiveStartValues();
+  SaveSettings("Bhrstart.bak");
+  EnsureSettingsFile();
+  LoadSettings(launcher.settingsFileName);
+}
+
+void RunMainLoop() {
+  for (;;) {
+    DrawTitleFrame();
+    DrawAllWindows(launcher.currentWindow);
+    // Any mode value other than Choose mode (a hand-edited file) reads keys as Window-Move mode.
+    if (launcher.moveMode != 0) WindowMovePass();
+    if (launcher.moveMode == 0) {
+      while (ChoosePass()) {
+      }
+    }
+  }
+}
+
+void RunLauncher() {
+  StartUp();
+  RunMainLoop();
+}
