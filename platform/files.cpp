@@ -80,6 +80,10 @@ bool IsValidDosName(std::string_view name) {
 }
 
 bool MatchesDosPattern(std::string_view pattern, std::string_view name) {
+  // A name that does not fit the two fields matches nothing.
+  size_t dot = name.find('.');
+  if (name.substr(0, dot).size() > 8) return false;
+  if (dot != std::string_view::npos && name.size() - dot - 1 > 3) return false;
   std::string want = DosFields(pattern), have = DosFields(name);
   for (size_t i = 0; i < want.size(); ++i) {
     if (want[i] != '?' && want[i] != have[i]) return false;
