@@ -44,9 +44,13 @@ const Driver drivers[] = {
 const char* const kComPortOptions[] = {"", "-com1 ", "-com2 ", "-com3 ", "-com4 "};
 const char* const kNodeOptions[] = {"", "", "-nodes 2 ", "-nodes 3 ", "-nodes 4 "};
 
-void Append(std::string_view text) { AppendShortText(launcher.commandLine, text); }
+void Append(std::string_view text) {
+  AppendShortText(launcher.commandLine, text);
+}
 
-bool IsOn(Flag flag) { return flag == 1; }
+bool IsOn(Flag flag) {
+  return flag == 1;
+}
 
 bool ManyPlayers() {
   return IsOn(launcher.players[2]) || IsOn(launcher.players[3]) || IsOn(launcher.players[4]);
@@ -151,8 +155,8 @@ void BuildGameCommandLine(int mode) {
   if (mode != 1 && mode != 2) return;
 
   // Several players without a connection type would name no program at all.
-  bool hasDriver = IsOn(launcher.connectModem) || IsOn(launcher.connectIpx) ||
-                   IsOn(launcher.connectSerial);
+  bool hasDriver =
+      IsOn(launcher.connectModem) || IsOn(launcher.connectIpx) || IsOn(launcher.connectSerial);
   if (needsDriver && !hasDriver) {
     MessageBox(29, 10, 23, "Choose a CONNECT TYPE");
     WaitKey();

@@ -23,12 +23,10 @@ const SelectOneGroup selectOneGroups[kWindowCount + 1] = {
     {},  // slot 0
     {},  // Map
     {{&launcher.modemConnected, &launcher.modemWait, &launcher.modemCall}, 3},
-    {{&launcher.comPort[1], &launcher.comPort[2], &launcher.comPort[3], &launcher.comPort[4]},
-     4},
+    {{&launcher.comPort[1], &launcher.comPort[2], &launcher.comPort[3], &launcher.comPort[4]}, 4},
     {},  // Patches
     {{&launcher.connectModem, &launcher.connectIpx, &launcher.connectSerial}, 3},
-    {{&launcher.players[1], &launcher.players[2], &launcher.players[3], &launcher.players[4]},
-     4},
+    {{&launcher.players[1], &launcher.players[2], &launcher.players[3], &launcher.players[4]}, 4},
     {{&launcher.gameDeathMatch, &launcher.gameCooperative, &launcher.gameOldDeathMatch}, 3},
     {},  // MiscOptions
     {},  // Extras
@@ -41,9 +39,9 @@ struct ToggleItem {
   Flag* flag;
 };
 const ToggleItem toggleItems[] = {
-    {Map, 11, &launcher.pwadRequest},         {Patches, 1, &launcher.patchSprites},
-    {Patches, 2, &launcher.patchSounds},      {Patches, 3, &launcher.patchLevels},
-    {Patches, 4, &launcher.patchExtras},      {MiscOptions, 1, &launcher.noMonsters},
+    {Map, 11, &launcher.pwadRequest},    {Patches, 1, &launcher.patchSprites},
+    {Patches, 2, &launcher.patchSounds}, {Patches, 3, &launcher.patchLevels},
+    {Patches, 4, &launcher.patchExtras}, {MiscOptions, 1, &launcher.noMonsters},
     {MiscOptions, 4, &launcher.respawn},
 };
 
