@@ -13,6 +13,13 @@ namespace {
 HeadlessConsole defaultHeadless;
 ConsoleBackend* backend = &defaultHeadless;
 std::string pendingKeys;  // DOS key codes read from the backend, not yet taken
+WrittenCells written;
+
+void MarkAllWritten() {
+  for (auto& row : written.cells) {
+    for (bool& cell : row) cell = true;
+  }
+}
 
 bool OnScreen(int column, int row) {
   return column >= 1 && column <= kScreenColumns && row >= 1 && row <= kScreenRows;
@@ -24,6 +31,7 @@ void ScrollUp() {
     cell = Cell{' ', static_cast<unsigned char>(console.textColour),
                 static_cast<unsigned char>(console.backColour)};
   }
+  MarkAllWritten();
 }
 
 // Line feed: one row down, scrolling on the last row. Off the screen it only counts rows.
@@ -59,6 +67,7 @@ void PutCharacter(unsigned char c) {
   console.cells[console.cursorRow - 1][console.cursorColumn - 1] =
       Cell{c, static_cast<unsigned char>(console.textColour),
            static_cast<unsigned char>(console.backColour)};
+  written.cells[console.cursorRow - 1][console.cursorColumn - 1] = true;
   if (++console.cursorColumn > kScreenColumns) {
     console.cursorColumn = 1;
     LineFeed();
@@ -77,6 +86,10 @@ void UseConsoleBackend(ConsoleBackend* newBackend) {
 
 ConsoleBackend& CurrentConsoleBackend() { return *backend; }
 
+const WrittenCells& CellsWrittenSinceResume() { return written; }
+
+void ForgetWrittenCells() { written = WrittenCells{}; }
+
 void HeadlessConsole::ReadKeys(std::string& keys, bool wait) {
   if (next < script.size()) {
     keys.push_back(script[next++]);
@@ -91,6 +104,7 @@ HeadlessConsole& StartHeadlessConsole(std::string_view script) {
   headless.script = std::string(script);
   console = ConsoleScreen{};
   pendingKeys.clear();
+  ForgetWrittenCells();
   backend = &headless;
   return headless;
 }
@@ -123,6 +137,7 @@ void ClearScreen() {
                   static_cast<unsigned char>(console.backColour)};
     }
   }
+  MarkAllWritten();
   console.cursorColumn = 1;
   console.cursorRow = 1;
 }

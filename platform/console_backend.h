@@ -21,6 +21,15 @@ struct ConsoleBackend {
   virtual void Resume() {}
 };
 
+// Which cells the console has written since the terminal was last taken back from an outside
+// program. ClearScreen and a scroll count as writing every cell.
+struct WrittenCells {
+  bool cells[kScreenRows][kScreenColumns] = {};
+};
+const WrittenCells& CellsWrittenSinceResume();
+// The terminal has just been taken back: no cell counts as written any more.
+void ForgetWrittenCells();
+
 // Thrown by the headless backend when a test's key script has no key left.
 struct KeysExhausted {};
 

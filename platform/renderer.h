@@ -1,0 +1,59 @@
+#pragma once
+// The diff renderer: keeps what the terminal shows (the front) and turns the console buffer
+// into the bytes that bring the terminal up to date: only the cells that differ, with
+// cursor moves and colour changes only where they are needed. Pure: the terminal backend
+// writes the result in one go; tests look at it directly.
+
+#include <string>
+
+#include "platform/console.h"
+#include "platform/console_backend.h"
+
+// The terminal's control strings, expanded in advance (from terminfo, or fixed in tests).
+struct TerminalCaps {
+  std::string moveTo[kScreenRows][kScreenColumns];  // cup for each cell
+  std::string foreground[16];                       // setaf by ANSI colour number
+  std::string background[8];                        // setab by ANSI colour number
+  std::string bold;
+  std::string resetColours;  // sgr0
+  std::string clear;         // clears the terminal and homes the cursor
+  std::string cursorVisible;
+  int colours = 16;              // fewer than 16: bright foregrounds are the low 8 in bold
+  bool utf8 = true;              // false: ASCII look-alikes for the glyphs
+  bool lastCellScrolls = false;  // writing the bottom right cell would scroll the terminal
+};
+
+// The usual ANSI strings (what xterm's terminfo says), for tests and benchmarks.
+TerminalCaps AnsiTerminalCaps(int colours = 16, bool utf8 = true);
+
+struct Renderer {
+  TerminalCaps caps;
+  Cell front[kScreenRows][kScreenColumns];
+  bool known[kScreenRows][kScreenColumns];  // the front cell is what the terminal shows
+  bool repaintAll = true;                   // send every cell next time, written or not
+  int cursorColumn = 0;                     // the terminal's cursor, 1-based; 0 = not known
+  int cursorRow = 0;
+  bool coloursKnown = false;  // foreground, background and bold are the terminal's
+  int foreground = 0;         // DOS numbers
+  int background = 0;
+  bool bold = false;
+};
+
+// A renderer for a terminal whose contents are not known: the first frame sends every cell.
+void StartRenderer(Renderer& renderer, const TerminalCaps& caps);
+
+// The bytes that make the terminal show `screen`, with the terminal cursor at the console
+// cursor (held on the screen). A cell whose front is not known is sent only when the console
+// has written it since the terminal was taken back (`written`), unless a repaint is due.
+std::string RenderScreen(Renderer& renderer, const ConsoleScreen& screen,
+                         const WrittenCells& written);
+
+// An outside program had the terminal: what it shows, where its cursor is and which colours
+// are set are no longer known. Cells the launcher does not write again stay as they are.
+void ForgetTerminal(Renderer& renderer);
+
+// The terminal was cleared (start, resize): every cell is sent next time.
+void RepaintAll(Renderer& renderer);
+
+// The ANSI colour number of a DOS colour: blue and red trade places, 8-15 stay bright.
+int AnsiColour(int dosColour);
