@@ -1,0 +1,243 @@
+#include "platform/process.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+
+#include "core/shell.h"
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+
+class ProcessTest : public LauncherTest {
+ protected:
+  void SetUp() override {
+    LauncherTest::SetUp();
+    RecordOutsidePrograms(nullptr);
+    const char* path = std::getenv("PATH");
+    if (path) savedPath = path;
+  }
+  void TearDown() override {
+    if (savedPath) {
+      setenv("PATH", savedPath->c_str(), 1);
+    } else {
+      unsetenv("PATH");
+    }
+    unsetenv("COMSPEC");
+    LauncherTest::TearDown();
+  }
+
+  // A stand-in program copied into the working directory under `name`.
+  void Install(const std::string& standIn, const std::string& name) {
+    fs::copy_file(fs::path(BHR_TEST_STANDINS) / standIn, dir / name);
+    fs::permissions(dir / name,
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  }
+
+  // What `body` writes to standard output.
+  std::string Printed(const std::function<void()>& body) {
+    std::fflush(stdout);
+    std::string capture = (dir / ".stdout").string();
+    int file = open(capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int saved = dup(STDOUT_FILENO);
+    dup2(file, STDOUT_FILENO);
+    close(file);
+    body();
+    std::fflush(stdout);
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    std::string text = ReadFile(".stdout");
+    fs::remove(capture);
+    return text;
+  }
+
+  std::optional<std::string> savedPath;
+};
+
+TEST_F(ProcessTest, BuiltInCopy) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;  // before
+    const char* command;
+    const char* printed;
+    std::vector<std::pair<std::string, std::string>> after;  // name, content ("" absent)
+  };
+  const std::vector<Case> cases = {
+      {"mixed-case source",
+       {{"Bhrstart.bak", "29\r\n"}},
+       "copy bhrstart.bak bhrstart.cfg",
+       "        1 file(s) copied.\n",
+       {{"bhrstart.cfg", "29\r\n"}, {"Bhrstart.bak", "29\r\n"}}},
+      {"keyword in capitals, new name spelled as typed",
+       {{"Bhrstart.bak", "1"}},
+       "COPY BHRSTART.BAK NEW.CFG",
+       "        1 file(s) copied.\n",
+       {{"NEW.CFG", "1"}}},
+      {"existing target under another spelling",
+       {{"a.txt", "new"}, {"b.txt", "old"}},
+       "copy   A.TXT    B.TXT",
+       "        1 file(s) copied.\n",
+       {{"b.txt", "new"}, {"B.TXT", ""}}},
+      {"missing source",
+       {},
+       "copy missing.bak x.cfg",
+       "File not found - missing.bak\n",
+       {{"x.cfg", ""}}},
+      {"onto itself",
+       {{"a.txt", "keep"}},
+       "copy a.txt A.TXT",
+       "File cannot be copied onto itself\n        0 file(s) copied.\n",
+       {{"a.txt", "keep"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
+    for (const auto& [name, content] : c.files) WriteFile(name, content);
+    EXPECT_EQ(Printed([&] { RunBuiltInInterpreter(c.command); }), c.printed);
+    for (const auto& [name, content] : c.after) {
+      SCOPED_TRACE(name);
+      if (content.empty()) {
+        EXPECT_FALSE(Exists(name));
+      } else {
+        EXPECT_EQ(ReadFile(name), content);
+      }
+    }
+  }
+}
+
+TEST_F(ProcessTest, ProgramsAreFoundIgnoringCaseAndGetTheirWordsAsArguments) {
+  struct Case {
+    const char* file;
+    const char* command;
+  };
+  const std::vector<Case> cases = {
+      {"DOOM.EXE", "doom -warp 2  8   -file x.wad"},
+      {"doom", "doom -warp 2  8   -file x.wad"},
+      {"Doom.Com", "DOOM -warp 2 8 -file x.wad"},
+      {"DEUSF.EXE", "deusf.exe -warp 2 8 -file x.wad"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " finding " + c.file);
+    for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
+    Install("record_args", c.file);
+    EXPECT_EQ(Printed([&] { RunBuiltInInterpreter(c.command); }), "");
+    EXPECT_EQ(ReadFile("args.txt"), "-warp\n2\n8\n-file\nx.wad\n");
+  }
+}
+
+TEST_F(ProcessTest, ProgramsAreFoundOnThePath) {
+  setenv("PATH", (std::string("/nonexistent::") + BHR_TEST_STANDINS).c_str(), 1);
+  RunBuiltInInterpreter("RECORD_ARGS one two");
+  EXPECT_EQ(ReadFile("args.txt"), "one\ntwo\n");
+}
+
+TEST_F(ProcessTest, NoCharacterOfACommandRunsAnythingElse) {
+  Install("record_args", "TOOL.EXE");
+  struct Case {
+    const char* command;
+    const char* printed;
+    const char* arguments;  // nullptr: the tool did not run
+  };
+  const std::vector<Case> cases = {
+      {"tool a;touch pwned1 $(touch pwned2) `touch pwned3` &touch pwned4 |touch pwned5 >pwned6", "",
+       "a;touch\npwned1\n$(touch\npwned2)\n`touch\npwned3`\n&touch\npwned4\n|touch\npwned5\n"
+       ">pwned6\n"},
+      {"tool \"$(touch pwned7)\" '$HOME'", "", "\"$(touch\npwned7)\"\n'$HOME'\n"},
+      {"tool;touch pwned8", "Bad command or file name\n", nullptr},
+      {"$(touch pwned9)", "Bad command or file name\n", nullptr},
+      {"`touch pwned10`&", "Bad command or file name\n", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    fs::remove(dir / "args.txt");
+    EXPECT_EQ(Printed([&] { RunBuiltInInterpreter(c.command); }), c.printed);
+    if (c.arguments) {
+      EXPECT_EQ(ReadFile("args.txt"), c.arguments);
+    } else {
+      EXPECT_FALSE(Exists("args.txt"));
+    }
+  }
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    EXPECT_EQ(entry.path().filename().string().find("pwned"), std::string::npos) << entry.path();
+  }
+}
+
+TEST_F(ProcessTest, AnUnknownProgramIsABadCommand) {
+  WriteFile("notes", "not a program");  // present but not executable
+  for (const char* command : {"nosuchprogram -warp 1", "notes", "./missing"}) {
+    SCOPED_TRACE(command);
+    EXPECT_EQ(Printed([&] { RunBuiltInInterpreter(command); }), "Bad command or file name\n");
+  }
+  EXPECT_EQ(Printed([] { RunBuiltInInterpreter("   "); }), "");
+}
+
+TEST_F(ProcessTest, ComspecReceivesTheWholeParameterTextAsOneArgument) {
+  setenv("COMSPEC", (std::string(BHR_TEST_STANDINS) + "/record_args").c_str(), 1);
+  const std::string longCommand = "deusf -app " + std::string(200, 'x') + ".wad";
+  for (const std::string& command : {std::string("copy bhrstart.bak bhrstart.cfg"),
+                                     std::string("doom  -warp 2 8 ;$(x) &y"), longCommand}) {
+    SCOPED_TRACE(command);
+    RunThroughShell(command);
+    EXPECT_EQ(ReadFile("args.txt"), "/C " + command + "\n");
+  }
+  EXPECT_EQ(ReadFile("runs.txt"), "run\nrun\nrun\n");
+  EXPECT_FALSE(Exists("bhrstart.cfg"));
+}
+
+TEST_F(ProcessTest, EmptyOrBrokenComspec) {
+  WriteFile("Bhrstart.bak", "29\r\n");
+  setenv("COMSPEC", "", 1);
+  EXPECT_EQ(Printed([] { RunThroughShell("copy bhrstart.bak bhrstart.cfg"); }),
+            "        1 file(s) copied.\n");
+  EXPECT_EQ(ReadFile("bhrstart.cfg"), "29\r\n");
+
+  setenv("COMSPEC", (dir / "no" / "interpreter").c_str(), 1);
+  EXPECT_EQ(Printed([] { RunThroughShell("copy bhrstart.bak other.cfg"); }), "");
+  EXPECT_FALSE(Exists("other.cfg"));
+}
+
+TEST_F(ProcessTest, TheTerminalAndTheSignalsAreHandedToTheChild) {
+  Install("report_signals", "report");
+  struct sigaction own = {}, before;
+  own.sa_handler = [](int) {};
+  sigemptyset(&own.sa_mask);
+  sigaction(SIGINT, &own, &before);
+  int presentations = headless->presentations;
+
+  RunCommandInterpreter("/C report");
+
+  struct sigaction after;
+  sigaction(SIGINT, nullptr, &after);
+  sigaction(SIGINT, &before, nullptr);
+  EXPECT_EQ(after.sa_handler, own.sa_handler);
+  EXPECT_EQ(headless->suspensions, 1);
+  EXPECT_EQ(headless->presentations, presentations + 1);
+  // Neither SIGINT (bit 1) nor SIGQUIT (bit 2) reaches the child ignored.
+  std::string mask = ReadFile("sigign.txt");
+  ASSERT_FALSE(mask.empty());
+  unsigned long long ignored = std::stoull(mask, nullptr, 16);
+  EXPECT_EQ(ignored & 0x6, 0u) << mask;
+}
+
+TEST_F(ProcessTest, RecordingStartsNothingButStillCopies) {
+  std::vector<std::string> log;
+  RecordOutsidePrograms(&log);
+  Install("record_args", "DOOM.EXE");
+  WriteFile("Bhrstart.bak", "29\r\n");
+  std::string printed = Printed([] {
+    RunCommandInterpreter("/C doom -warp 2 8");
+    RunCommandInterpreter("/C copy bhrstart.bak bhrstart.cfg");
+    RunCommandInterpreter("");
+  });
+  EXPECT_EQ(log, (std::vector<std::string>{"/C doom -warp 2 8", "/C copy bhrstart.bak bhrstart.cfg",
+                                           ""}));
+  EXPECT_EQ(printed, "");
+  EXPECT_FALSE(Exists("args.txt"));
+  EXPECT_EQ(ReadFile("bhrstart.cfg"), "29\r\n");
+  EXPECT_EQ(headless->suspensions, 0);
+}
