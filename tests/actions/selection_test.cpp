@@ -433,6 +433,13 @@ TEST_F(SelectionTest, ExtrasStartTheirActions) {
     EXPECT_EQ(programs, std::vector<std::string>{c.command});
   }
 
+  // Read BHR.TXT returns to the title frame once the viewer is left.
+  WriteFile("bhr.txt", "first line\r\n");
+  EXPECT_EQ(Enter(Extras, 1, Key::Esc), -1);
+  EXPECT_EQ(KeysLeft(), 0u);
+  EXPECT_EQ(launcher.docLines[1], "first line");
+  EXPECT_NE(ScreenRow(1).find("*BRASSHOLLOWRUN STARTUP*"), std::string::npos) << ScreenDump();
+
   // The executable step asks for the game version first.
   EXPECT_EQ(Enter(Extras, 5, ""), -1);
   EXPECT_EQ(ScreenText(30, 11, 21), "What version of DOOM?");
