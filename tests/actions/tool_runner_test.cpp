@@ -1,0 +1,234 @@
+#include "actions/tool_runner.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/launcher_state.h"
+#include "platform/console.h"
+#include "platform/process.h"
+#include "support/test_support.h"
+
+namespace {
+
+std::string Repeat(std::string_view glyph, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += glyph;
+  return out;
+}
+
+// The notice box as the user sees it on rows 10 to 12: two columns wider than its text.
+std::vector<std::string> NoticeRows(int column, const std::string& text) {
+  int inner = static_cast<int>(text.size());
+  std::string indent(column - 1, ' ');
+  return {indent + "┌" + Repeat("─", inner) + "╖", indent + "│" + text + "║",
+          indent + "╘" + Repeat("═", inner) + "╝"};
+}
+
+struct Step {
+  const char* label;
+  const char* command;
+  const char* product;
+};
+const Step kSteps[] = {
+    {"Build Graphics", "deuSF -sprite -add BHRSPRT0.WAD DSP.WAD", "DSP.WAD"},
+    {"Build Floor Tiles", "deusf -flat -add bhrflat0.wad dfl.wad", "DFL.WAD"},
+    {"Build Executable", "DEHACKED -load bhr19.deh", "OLD.EXE"},
+};
+
+class ToolRunnerTest : public LauncherTest {
+ protected:
+  // Outside programs really run, through the stand-in interpreter, which makes `makes` when
+  // its parameter text contains `when`.
+  void UseStandIn(const std::string& makes, const std::string& when = "") {
+    RecordOutsidePrograms(nullptr);
+    setenv("COMSPEC", BHR_TEST_STANDINS "/comspec_standin.sh", 1);
+    setenv("BHR_STANDIN_MAKES", makes.c_str(), 1);
+    setenv("BHR_STANDIN_WHEN", when.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("BHR_STANDIN_MAKES");
+    unsetenv("BHR_STANDIN_WHEN");
+    LauncherTest::TearDown();
+  }
+  // The parameter texts the stand-in was started with, in order.
+  std::vector<std::string> StandInLog() {
+    std::vector<std::string> lines;
+    std::string text = ReadFile("comspec.log");
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+      lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+  }
+  void DrawMainScreenStandIn() {
+    SetBackColour(1);
+    SetTextColour(15);
+    MoveCursor(1, 1);
+    WriteText("MAIN SCREEN");
+  }
+};
+
+TEST_F(ToolRunnerTest, ProductPresentBeforeRunsNothingAndKeepsTheScreen) {
+  for (const Step& step : kSteps) {
+    SCOPED_TRACE(step.label);
+    StartHeadlessConsole();
+    programs.clear();
+    WriteFile(step.product, "product");
+    DrawMainScreenStandIn();
+    Keys("x");
+    EXPECT_EQ(Run([&] { ToolRunner(step.command, step.product, 24); }), -1);
+    EXPECT_TRUE(programs.empty());
+    EXPECT_TRUE(RowsAre(1, {"MAIN SCREEN"}));
+    EXPECT_TRUE(RowsAre(10, NoticeRows(28, std::string(step.product) + " already exists")));
+    EXPECT_EQ(ForegroundRow(11).substr(28, 22), std::string(22, 'E'));
+    EXPECT_EQ(BackgroundRow(11).substr(27, 24), std::string(24, '1'));
+    // The notice waits for one key.
+    EXPECT_EQ(headless->next, 1u);
+    EXPECT_EQ(launcher.lastKey, 'x');
+  }
+}
+
+TEST_F(ToolRunnerTest, ProductFoundInAnotherCaseStillCountsAsPresent) {
+  // The directory search reports names in upper case, as the target does.
+  WriteFile("dsp.wad", "product");
+  Keys("x");
+  Run([] { ToolRunner(kSteps[0].command, "DSP.WAD", 24); });
+  EXPECT_TRUE(programs.empty());
+  EXPECT_TRUE(RowsAre(10, NoticeRows(28, "DSP.WAD already exists")));
+}
+
+TEST_F(ToolRunnerTest, MergeStepReportsWhetherItsProductNowExists) {
+  struct Case {
+    const char* name;
+    const char* makes;
+    int column;
+    const char* words;
+  };
+  const Case cases[] = {
+      {"created", "DSP.WAD", 32, " created"},
+      {"not created", "", 27, " was not created"},
+      {"other file only", "OTHER.WAD", 27, " was not created"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir / "DSP.WAD");
+    std::filesystem::remove(dir / "comspec.log");
+    StartHeadlessConsole();
+    UseStandIn(c.makes);
+    DrawMainScreenStandIn();
+    Keys("x");
+    EXPECT_EQ(Run([] { ToolRunner(kSteps[0].command, "DSP.WAD", 24); }), -1);
+    EXPECT_EQ(StandInLog(), std::vector<std::string>{"/C deuSF -sprite -add BHRSPRT0.WAD DSP.WAD"});
+    // Black on black before the tool ran; the notice stands alone on the cleared screen.
+    EXPECT_TRUE(RowsAre(1, {""}));
+    EXPECT_EQ(BackgroundRow(1), std::string(80, '0'));
+    EXPECT_EQ(ForegroundRow(1), std::string(80, '0'));
+    EXPECT_TRUE(RowsAre(9, {""}));
+    EXPECT_TRUE(RowsAre(10, NoticeRows(c.column, std::string("DSP.WAD") + c.words)));
+    EXPECT_TRUE(RowsAre(13, {""}));
+    EXPECT_EQ(launcher.lastKey, 'x');
+  }
+}
+
+TEST_F(ToolRunnerTest, ExecutablePatchRunsOnlyAfterItsBackup) {
+  struct Case {
+    const char* name;
+    const char* makes;  // what the stand-in makes on the copy command
+    std::vector<std::string> run;
+    const char* notice;
+    int column;
+  };
+  const Case cases[] = {
+      {"backup made", "OLD.EXE", {"/C copy doom.exe old.exe", "/C DEHACKED -load bhr19.deh"},
+       "OLD.EXE created", 32},
+      // Without the backup the patch would change the only copy of the game executable.
+      {"backup failed", "", {"/C copy doom.exe old.exe"}, "OLD.EXE was not created", 27},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir / "OLD.EXE");
+    std::filesystem::remove(dir / "comspec.log");
+    StartHeadlessConsole();
+    UseStandIn(c.makes, "copy");
+    DrawMainScreenStandIn();
+    Keys("x");
+    Run([] { ToolRunner("DEHACKED -load bhr19.deh", "OLD.EXE", 24); });
+    EXPECT_EQ(StandInLog(), c.run);
+    EXPECT_EQ(launcher.shellCommand, "copy doom.exe old.exe");
+    EXPECT_TRUE(RowsAre(1, {""}));
+    EXPECT_TRUE(RowsAre(10, NoticeRows(c.column, c.notice)));
+  }
+}
+
+TEST_F(ToolRunnerTest, RecordedBackupAndPatchAfterOneClear) {
+  // The interpreter's own copy still happens while outside programs are recorded.
+  WriteFile("doom.exe", "game executable");
+  DrawMainScreenStandIn();
+  Keys("x");
+  Run([] { ToolRunner("DEHACKED -load bhr1666.deh", "OLD.EXE", 24); });
+  EXPECT_EQ(programs,
+            (std::vector<std::string>{"/C copy doom.exe old.exe", "/C DEHACKED -load bhr1666.deh"}));
+  EXPECT_TRUE(RowsAre(1, {""}));
+  EXPECT_TRUE(RowsAre(10, NoticeRows(32, "OLD.EXE created")));
+}
+
+TEST_F(ToolRunnerTest, VersionBoxKeys) {
+  struct Case {
+    const char* name;
+    std::string keys;  // before the closing key
+    std::string close;
+    int highlighted;  // 0 none, 1 "1.666", 2 "1.9"
+    const char* patch;  // nullptr: nothing runs
+  };
+  const Case cases[] = {
+      {"Up", Key::Up, Key::Enter, 1, "/C DEHACKED -load bhr1666.deh"},
+      {"Down", Key::Down, Key::Enter, 2, "/C DEHACKED -load bhr19.deh"},
+      {"keypad 8", "8", Key::Enter, 1, "/C DEHACKED -load bhr1666.deh"},
+      {"keypad 2", "2", Key::Enter, 2, "/C DEHACKED -load bhr19.deh"},
+      {"Right", Key::Right, Key::Enter, 2, "/C DEHACKED -load bhr19.deh"},
+      {"Down then Up", Key::Down + Key::Up, Key::Enter, 1, "/C DEHACKED -load bhr1666.deh"},
+      {"Enter before a choice", "", Key::Enter, 0, nullptr},
+      {"other key then Enter", "x", Key::Enter, 0, nullptr},
+      {"Esc", "", Key::Esc, 0, nullptr},
+      {"Esc after a choice", Key::Up, Key::Esc, 1, nullptr},
+  };
+  const std::vector<std::string> box = {
+      std::string(28, ' ') + "┌" + Repeat("─", 21) + "╖",
+      std::string(28, ' ') + "│What version of DOOM?║",
+      std::string(28, ' ') + "│" + std::string(21, ' ') + "║",
+      std::string(28, ' ') + "│        1.666" + std::string(8, ' ') + "║",
+      std::string(28, ' ') + "│        1.9" + std::string(10, ' ') + "║",
+      std::string(28, ' ') + "╘" + Repeat("═", 21) + "╝",
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir / "OLD.EXE");
+    std::filesystem::remove(dir / "comspec.log");
+    UseStandIn("OLD.EXE", "copy");
+
+    // The box while it waits for the next key.
+    StartHeadlessConsole();
+    Keys(c.keys);
+    EXPECT_EQ(Run([] { DoomVersionDialog(); }), -1);
+    EXPECT_TRUE(RowsAre(10, box));
+    EXPECT_EQ(ForegroundRow(10).substr(28, 23), std::string(23, 'B'));
+    EXPECT_EQ(ForegroundRow(13).substr(37, 5), std::string(5, c.highlighted == 1 ? 'F' : 'E'));
+    EXPECT_EQ(ForegroundRow(14).substr(37, 3), std::string(3, c.highlighted == 2 ? 'F' : 'E'));
+    EXPECT_FALSE(Exists("comspec.log"));
+
+    // What the closing key runs.
+    StartHeadlessConsole();
+    Keys(c.keys + c.close + "x");
+    EXPECT_EQ(Run([] { DoomVersionDialog(); }), -1);
+    if (c.patch) {
+      EXPECT_EQ(StandInLog(), (std::vector<std::string>{"/C copy doom.exe old.exe", c.patch}));
+      EXPECT_TRUE(RowsAre(10, NoticeRows(32, "OLD.EXE created")));
+    } else {
+      EXPECT_FALSE(Exists("comspec.log"));
+      EXPECT_TRUE(RowsAre(10, box));
+    }
+  }
+}
+
+}  // namespace
