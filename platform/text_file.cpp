@@ -200,13 +200,21 @@ std::string ReadText(TextFile& file) {
 
 void SkipLine(TextFile& file) {
   RequireReading(file);
-  int c;
-  while ((c = PeekByte(file)) >= 0) {
-    ++file.inPos;
-    if (c == '\r') {
-      if (PeekByte(file) == '\n') ++file.inPos;
+  // A whole buffer at a time: a very long line costs one pass over its bytes.
+  while (PeekByte(file) >= 0) {
+    const char* start = file.in + file.inPos;
+    const char* end = file.in + file.inLen;
+    const char* stop = start;
+    while (stop < end && *stop != '\r' && *stop != kEndOfText) ++stop;
+    file.inPos += static_cast<size_t>(stop - start);
+    if (stop == end) continue;
+    if (*stop == kEndOfText) {
+      file.ended = true;
       return;
     }
+    ++file.inPos;
+    if (PeekByte(file) == '\n') ++file.inPos;
+    return;
   }
 }
 
