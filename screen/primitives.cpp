@@ -9,21 +9,23 @@
 namespace {
 
 // Code-page-437 frame characters.
-constexpr char kTopLeft = '\xDA';       // ┌
-constexpr char kTopRight = '\xB7';      // ╖
-constexpr char kSide = '\xB3';          // │
-constexpr char kDoubleSide = '\xBA';    // ║
-constexpr char kBottomLeft = '\xD4';    // ╘
-constexpr char kBottomRight = '\xBC';   // ╝
-constexpr char kDash = '\xC4';          // ─
-constexpr char kDoubleDash = '\xCD';    // ═
-constexpr char kMarkGlyph = '\x04';     // ♦
+constexpr char kTopLeft = '\xDA';      // ┌
+constexpr char kTopRight = '\xB7';     // ╖
+constexpr char kSide = '\xB3';         // │
+constexpr char kDoubleSide = '\xBA';   // ║
+constexpr char kBottomLeft = '\xD4';   // ╘
+constexpr char kBottomRight = '\xBC';  // ╝
+constexpr char kDash = '\xC4';         // ─
+constexpr char kDoubleDash = '\xCD';   // ═
+constexpr char kMarkGlyph = '\x04';    // ♦
 
 // The lowest row a frame's top may have so that its bottom border stays on row 23.
 constexpr int kLowestBottomRow = 22;
 constexpr int kMaxBodyRows = 11;
 
-std::string Repeat(char c, int count) { return std::string(std::max(count, 0), c); }
+std::string Repeat(char c, int count) {
+  return std::string(std::max(count, 0), c);
+}
 
 }  // namespace
 
@@ -92,7 +94,9 @@ void MessageBox(int column, int row, int width, std::string_view text) {
   WriteText(text);
 }
 
-void WaitKey() { launcher.lastKey = static_cast<unsigned char>(GetKey()); }
+void WaitKey() {
+  launcher.lastKey = static_cast<unsigned char>(GetKey());
+}
 
 void DrawMark(int column, int row, int item) {
   MoveCursor(column + 2, row + item);

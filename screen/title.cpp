@@ -12,7 +12,9 @@ constexpr int kHintColumn = 7;
 constexpr int kHintRow = 25;
 constexpr int kHintWidth = 67;
 
-std::string Repeat(char c, int count) { return std::string(count, c); }
+std::string Repeat(char c, int count) {
+  return std::string(count, c);
+}
 
 // The hint of every item; a window with `everyItem` shows that one for all its items.
 struct WindowHints {
@@ -26,17 +28,13 @@ const WindowHints hintTable[kWindowCount + 1] = {
      {"Choose which episode and level to start on.",
       "The REAL BRASSHOLLOWRUN level! Play it first!",
       "This one's great for four player dmatch.. that big maze and all..",
-      "Even more fun than Thimbleshade!",
-      "I don't _think_ you can get trapped.. I hope..",
+      "Even more fun than Thimbleshade!", "I don't _think_ you can get trapped.. I hope..",
       "Play this one.. it's fun both in Co-op OR DeathMatch!",
-      "Try it in cooperative.. but fight each OTHER!",
-      "This one should be, well, unique.",
-      "GREAT for DeathMatch!",
-      "A BHR showcase. Try it AFTER you beat the REAL BHR level.",
+      "Try it in cooperative.. but fight each OTHER!", "This one should be, well, unique.",
+      "GREAT for DeathMatch!", "A BHR showcase. Try it AFTER you beat the REAL BHR level.",
       "Allows you to add external PWADs."}},
     {nullptr,
-     {"Choose this if you're already connected.",
-      "This is for if your victim is dialing you.",
+     {"Choose this if you're already connected.", "This is for if your victim is dialing you.",
       "If the # you specify doesn't fit the box, don't worry about it."}},
     {"Pick which COM port your modem accesses.", {}},
     {nullptr,
@@ -54,8 +52,8 @@ const WindowHints hintTable[kWindowCount + 1] = {
       "Select this to play with in Cooperative mode.",
       "Select this to play with DOOM V1.2 DeathMatch rules."}},
     {nullptr,
-     {"Toggle this to play without any monsters (or bots!).",
-      "Toggle this to play with a timer.", "Choose which skill level to play on.",
+     {"Toggle this to play without any monsters (or bots!).", "Toggle this to play with a timer.",
+      "Choose which skill level to play on.",
       "Toggle this to play with monsters that reappear after you kill them",
       "Bump this up to give yourself a significant speed boost."}},
     {nullptr,

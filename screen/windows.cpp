@@ -12,7 +12,9 @@
 
 namespace {
 
-bool IsWindow(int w) { return w >= 1 && w <= kWindowCount; }
+bool IsWindow(int w) {
+  return w >= 1 && w <= kWindowCount;
+}
 
 // Where an item's "( )" starts in a window standing at (column, row). Items stand at the
 // window's item offset, one row each; ComPort's items past its two rows continue in a second
@@ -200,8 +202,8 @@ void DrawMarks() {
     PwadMenu();
     launcher.pwadRequest = 0;
     DrawTitleFrame();
-    PlaceCursor(launcher.itemCount, launcher.currentItem, launcher.currentWindow,
-                launcher.activeX, launcher.activeY);
+    PlaceCursor(launcher.itemCount, launcher.currentItem, launcher.currentWindow, launcher.activeX,
+                launcher.activeY);
     launcher.markBackground = 1;
     DrawChoiceMarks();
   }
