@@ -431,3 +431,19 @@ TEST_F(WindowsTest, PlacesOffTheScreenAreNeverWrittenOutsideIt) {
     }
   }
 }
+
+TEST_F(WindowsTest, LaterMarksWinWhereTheyFallOnTheSameCell) {
+  // COM PORT moved onto the Map: COM1's mark and the typed start map's mark share a cell.
+  launcher.windowX[ComPort] = 29;
+  launcher.windowY[ComPort] = 10;
+  launcher.comPort[1] = 1;
+  launcher.mapPick[1] = 1;
+  launcher.currentWindow = ComPort;
+  launcher.windowItem[ComPort] = 1;
+  DrawTitleFrame();
+  DrawAllWindows(0);
+  DrawMarks();
+  // COM1's mark lies under the cursor (red), but the Map's, drawn after it, shows (blue).
+  EXPECT_EQ(ScreenText(31, 11, 1), "♦");
+  EXPECT_EQ(ColoursAt(31, 11).bg, 1);
+}
