@@ -51,9 +51,8 @@ TEST_F(DocViewerTest, NineFixedPages) {
     int firstRow;  // row of the first line; page 1 has its header above it
   };
   const Page pages[] = {
-      {1, 1, 23, 2},     {2, 24, 47, 1},    {3, 48, 70, 1},    {4, 71, 93, 1},
-      {5, 94, 116, 1},   {6, 117, 139, 1},  {7, 140, 162, 1},  {8, 163, 185, 1},
-      {9, 186, 208, 1},
+      {1, 1, 23, 2},    {2, 24, 47, 1},   {3, 48, 70, 1},   {4, 71, 93, 1},   {5, 94, 116, 1},
+      {6, 117, 139, 1}, {7, 140, 162, 1}, {8, 163, 185, 1}, {9, 186, 208, 1},
   };
   WriteFile("bhr.txt", NumberedLines(220));
   for (const Page& p : pages) {
@@ -100,7 +99,7 @@ TEST_F(DocViewerTest, PageKeysThatWouldLeaveTheNinePagesAreIgnored) {
     EXPECT_EQ(launcher.docPage, c.page);
     // Still waiting for an accepted key on that page, drawn once.
     const int lastLine[] = {0, 23, 47, 70, 93, 116, 139, 162, 185, 208};
-    EXPECT_TRUE(RowsAre(c.page == 2 ? 24 : 23, {LineText(lastLine[c.page])}));
+    EXPECT_TRUE(RowsAre(c.page <= 2 ? 24 : 23, {LineText(lastLine[c.page])}));
     EXPECT_TRUE(RowsAre(25, {kPrompt}));
   }
 }
@@ -153,7 +152,10 @@ TEST_F(DocViewerTest, LinesAsTheTextFileLayerReadsThem) {
        std::string(255, 'x') + std::string(45, 'y') + "\r\nsecond\r\n",
        {std::string(255, 'x'), "second"}},
       {"LF-only line ends is one line", "one\ntwo\nthree\n", {"one\ntwo\nthree\n"}},
-      {"Ctrl-Z ends the text", "a\r\nb\x1a" "c\r\nd\r\n", {"a", "b"}},
+      {"Ctrl-Z ends the text",
+       "a\r\nb\x1a"
+       "c\r\nd\r\n",
+       {"a", "b"}},
       {"empty file", "", {}},
   };
   for (const Case& c : cases) {

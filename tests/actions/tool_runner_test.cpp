@@ -140,8 +140,11 @@ TEST_F(ToolRunnerTest, ExecutablePatchRunsOnlyAfterItsBackup) {
     int column;
   };
   const Case cases[] = {
-      {"backup made", "OLD.EXE", {"/C copy doom.exe old.exe", "/C DEHACKED -load bhr19.deh"},
-       "OLD.EXE created", 32},
+      {"backup made",
+       "OLD.EXE",
+       {"/C copy doom.exe old.exe", "/C DEHACKED -load bhr19.deh"},
+       "OLD.EXE created",
+       32},
       // Without the backup the patch would change the only copy of the game executable.
       {"backup failed", "", {"/C copy doom.exe old.exe"}, "OLD.EXE was not created", 27},
   };
@@ -167,8 +170,8 @@ TEST_F(ToolRunnerTest, RecordedBackupAndPatchAfterOneClear) {
   DrawMainScreenStandIn();
   Keys("x");
   Run([] { ToolRunner("DEHACKED -load bhr1666.deh", "OLD.EXE", 24); });
-  EXPECT_EQ(programs,
-            (std::vector<std::string>{"/C copy doom.exe old.exe", "/C DEHACKED -load bhr1666.deh"}));
+  EXPECT_EQ(programs, (std::vector<std::string>{"/C copy doom.exe old.exe",
+                                                "/C DEHACKED -load bhr1666.deh"}));
   EXPECT_TRUE(RowsAre(1, {""}));
   EXPECT_TRUE(RowsAre(10, NoticeRows(32, "OLD.EXE created")));
 }
@@ -178,7 +181,7 @@ TEST_F(ToolRunnerTest, VersionBoxKeys) {
     const char* name;
     std::string keys;  // before the closing key
     std::string close;
-    int highlighted;  // 0 none, 1 "1.666", 2 "1.9"
+    int highlighted;    // 0 none, 1 "1.666", 2 "1.9"
     const char* patch;  // nullptr: nothing runs
   };
   const Case cases[] = {
