@@ -10,14 +10,6 @@ char Upper(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  }
-  return true;
-}
-
 bool ForbiddenInName(unsigned char c) {
   return c <= ' ' || c == 127 || std::strchr("\"*+,/:;<=>?[\\]|", c) != nullptr;
 }
@@ -103,7 +95,7 @@ std::string ResolveDosName(std::string_view name) {
   if (!directory) return exact;
   std::string found = exact;
   while (const dirent* entry = readdir(directory)) {
-    if (SameIgnoringCase(entry->d_name, leaf)) {
+    if (SameNameIgnoringCase(entry->d_name, leaf)) {
       found = (slash == std::string::npos ? std::string() : folder) + entry->d_name;
       break;
     }
@@ -142,4 +134,12 @@ bool FindNext(SearchRecord& search) {
 void EndSearch(SearchRecord& search) {
   if (search.directory) closedir(search.directory);
   search.directory = nullptr;
+}
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  }
+  return true;
 }

@@ -11,6 +11,8 @@
 bool IsValidDosName(std::string_view name);
 // DOS wildcard match ("*.wad", "BHRSTART.CFG", "?"), ignoring case.
 bool MatchesDosPattern(std::string_view pattern, std::string_view name);
+// The same name in any case (ASCII letters only, as on the target).
+bool SameNameIgnoringCase(std::string_view a, std::string_view b);
 // The existing entry of the working directory that matches `name` ignoring case (the exact
 // spelling first), or `name` itself when there is none.
 std::string ResolveDosName(std::string_view name);

@@ -25,14 +25,6 @@ char Lower(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  }
-  return true;
-}
-
 // The interpreter's messages go straight to the terminal, which is in its normal mode then.
 void Say(std::string_view text) {
   std::string line = std::string(text) + "\n";
@@ -149,7 +141,7 @@ std::string FindInFolder(const std::string& folder, const std::string& word) {
   int bestRank = 3;
   while (const dirent* entry = readdir(directory)) {
     for (int rank = 0; rank < bestRank; ++rank) {
-      if (SameIgnoringCase(entry->d_name, wanted[rank]) &&
+      if (SameNameIgnoringCase(entry->d_name, wanted[rank]) &&
           IsExecutableFile(prefix + entry->d_name)) {
         best = prefix + entry->d_name;
         bestRank = rank;
@@ -206,7 +198,7 @@ void StartAndWait(const std::string& program, const std::vector<std::string>& wo
 void RunCommand(std::string_view command, bool startPrograms) {
   std::vector<std::string> words = SplitWords(command);
   if (words.empty()) return;
-  if (SameIgnoringCase(words[0], "copy")) {
+  if (SameNameIgnoringCase(words[0], "copy")) {
     CopyCommand(words, startPrograms);
     return;
   }
