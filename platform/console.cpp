@@ -84,11 +84,17 @@ void UseConsoleBackend(ConsoleBackend* newBackend) {
   backend = newBackend ? newBackend : &defaultHeadless;
 }
 
-ConsoleBackend& CurrentConsoleBackend() { return *backend; }
+ConsoleBackend& CurrentConsoleBackend() {
+  return *backend;
+}
 
-const WrittenCells& CellsWrittenSinceResume() { return written; }
+const WrittenCells& CellsWrittenSinceResume() {
+  return written;
+}
 
-void ForgetWrittenCells() { written = WrittenCells{}; }
+void ForgetWrittenCells() {
+  written = WrittenCells{};
+}
 
 void HeadlessConsole::ReadKeys(std::string& keys, bool wait) {
   if (next < script.size()) {
@@ -114,15 +120,21 @@ void MoveCursor(int column, int row) {
   console.cursorRow = row;
 }
 
-void SetTextColour(int colour) { console.textColour = colour & 15; }
+void SetTextColour(int colour) {
+  console.textColour = colour & 15;
+}
 
-void SetBackColour(int colour) { console.backColour = colour & 7; }
+void SetBackColour(int colour) {
+  console.backColour = colour & 7;
+}
 
 void WriteText(std::string_view text) {
   for (char c : text) PutCharacter(static_cast<unsigned char>(c));
 }
 
-void WriteText(char character) { PutCharacter(static_cast<unsigned char>(character)); }
+void WriteText(char character) {
+  PutCharacter(static_cast<unsigned char>(character));
+}
 
 void WriteLine(std::string_view text) {
   WriteText(text);
@@ -142,7 +154,9 @@ void ClearScreen() {
   console.cursorRow = 1;
 }
 
-void PresentScreen() { backend->Present(console); }
+void PresentScreen() {
+  backend->Present(console);
+}
 
 int GetKey() {
   PresentScreen();

@@ -6,7 +6,7 @@
 namespace {
 
 constexpr char kEsc = '\x1b';
-constexpr size_t kLongestSequence = 32;  // a longer one is swallowed as garbage
+constexpr size_t kLongestSequence = 256;  // a longer one is cut and swallowed as garbage
 
 // The fixed forms: xterm and VT220 (both cursor-key modes), rxvt and the Linux console.
 struct KeyForm {
@@ -14,22 +14,54 @@ struct KeyForm {
   int scanCode;
 };
 const KeyForm standardForms[] = {
-    {"\x1b[A", ScanCode::Up},        {"\x1bOA", ScanCode::Up},      {"\x1b[a", ScanCode::Up},
-    {"\x1bOa", ScanCode::Up},        {"\x1b[B", ScanCode::Down},    {"\x1bOB", ScanCode::Down},
-    {"\x1b[b", ScanCode::Down},      {"\x1bOb", ScanCode::Down},    {"\x1b[C", ScanCode::Right},
-    {"\x1bOC", ScanCode::Right},     {"\x1b[c", ScanCode::Right},   {"\x1bOc", ScanCode::Right},
-    {"\x1b[D", ScanCode::Left},      {"\x1bOD", ScanCode::Left},    {"\x1b[d", ScanCode::Left},
-    {"\x1bOd", ScanCode::Left},      {"\x1b[H", ScanCode::Home},    {"\x1bOH", ScanCode::Home},
-    {"\x1b[1~", ScanCode::Home},     {"\x1b[7~", ScanCode::Home},   {"\x1b[F", ScanCode::End},
-    {"\x1bOF", ScanCode::End},       {"\x1b[4~", ScanCode::End},    {"\x1b[8~", ScanCode::End},
-    {"\x1b[2~", ScanCode::Insert},   {"\x1b[3~", ScanCode::Delete}, {"\x1b[5~", ScanCode::PgUp},
-    {"\x1b[6~", ScanCode::PgDn},     {"\x1bOP", 59},                {"\x1bOQ", 60},
-    {"\x1bOR", 61},                  {"\x1bOS", 62},                {"\x1b[11~", 59},
-    {"\x1b[12~", 60},                {"\x1b[13~", 61},              {"\x1b[14~", 62},
-    {"\x1b[15~", 63},                {"\x1b[17~", 64},              {"\x1b[18~", 65},
-    {"\x1b[19~", 66},                {"\x1b[20~", 67},              {"\x1b[21~", ScanCode::F10},
-    {"\x1b[23~", ScanCode::F11},     {"\x1b[24~", ScanCode::F12},   {"\x1b[[A", 59},
-    {"\x1b[[B", 60},                 {"\x1b[[C", 61},               {"\x1b[[D", 62},
+    {"\x1b[A", ScanCode::Up},
+    {"\x1bOA", ScanCode::Up},
+    {"\x1b[a", ScanCode::Up},
+    {"\x1bOa", ScanCode::Up},
+    {"\x1b[B", ScanCode::Down},
+    {"\x1bOB", ScanCode::Down},
+    {"\x1b[b", ScanCode::Down},
+    {"\x1bOb", ScanCode::Down},
+    {"\x1b[C", ScanCode::Right},
+    {"\x1bOC", ScanCode::Right},
+    {"\x1b[c", ScanCode::Right},
+    {"\x1bOc", ScanCode::Right},
+    {"\x1b[D", ScanCode::Left},
+    {"\x1bOD", ScanCode::Left},
+    {"\x1b[d", ScanCode::Left},
+    {"\x1bOd", ScanCode::Left},
+    {"\x1b[H", ScanCode::Home},
+    {"\x1bOH", ScanCode::Home},
+    {"\x1b[1~", ScanCode::Home},
+    {"\x1b[7~", ScanCode::Home},
+    {"\x1b[F", ScanCode::End},
+    {"\x1bOF", ScanCode::End},
+    {"\x1b[4~", ScanCode::End},
+    {"\x1b[8~", ScanCode::End},
+    {"\x1b[2~", ScanCode::Insert},
+    {"\x1b[3~", ScanCode::Delete},
+    {"\x1b[5~", ScanCode::PgUp},
+    {"\x1b[6~", ScanCode::PgDn},
+    {"\x1bOP", 59},
+    {"\x1bOQ", 60},
+    {"\x1bOR", 61},
+    {"\x1bOS", 62},
+    {"\x1b[11~", 59},
+    {"\x1b[12~", 60},
+    {"\x1b[13~", 61},
+    {"\x1b[14~", 62},
+    {"\x1b[15~", 63},
+    {"\x1b[17~", 64},
+    {"\x1b[18~", 65},
+    {"\x1b[19~", 66},
+    {"\x1b[20~", 67},
+    {"\x1b[21~", ScanCode::F10},
+    {"\x1b[23~", ScanCode::F11},
+    {"\x1b[24~", ScanCode::F12},
+    {"\x1b[[A", 59},
+    {"\x1b[[B", 60},
+    {"\x1b[[C", 61},
+    {"\x1b[[D", 62},
     {"\x1b[[E", 63},
 };
 
@@ -72,7 +104,7 @@ size_t SequenceLength(std::string_view bytes) {
     return 0;
   }
   if ((second >= 0x20 && second < 0x7F) || second == 0x7F) return 2;  // Alt and a key
-  return 1;                                                             // Esc on its own
+  return 1;                                                           // Esc on its own
 }
 
 // A complete sequence with its modifiers and rxvt endings taken off: Esc [ 1 ; 5 A is
@@ -84,8 +116,8 @@ std::string PlainForm(std::string_view sequence) {
   if (sequence[1] == '[' && sequence[2] == '[') return std::string(sequence);
   std::string parameters(sequence.substr(2, sequence.size() - 3));
   char final = sequence.back();
-  bool digits = !parameters.empty() && parameters.find_first_not_of("0123456789") ==
-                                           std::string::npos;
+  bool digits =
+      !parameters.empty() && parameters.find_first_not_of("0123456789") == std::string::npos;
   if ((final == '$' || final == '^' || final == '@') && digits) final = '~';
   if (size_t semicolon = parameters.find(';'); semicolon != std::string::npos) {
     parameters.erase(semicolon);
@@ -205,4 +237,6 @@ void DecodeKeyTimeout(KeyDecoder& decoder, std::string& keys) {
   decoder.pending.clear();
 }
 
-bool KeyBytesPending(const KeyDecoder& decoder) { return !decoder.pending.empty(); }
+bool KeyBytesPending(const KeyDecoder& decoder) {
+  return !decoder.pending.empty();
+}

@@ -8,7 +8,9 @@
 namespace {
 
 // Blank glyphs look the same whatever their foreground.
-bool Blank(unsigned char glyph) { return glyph == ' ' || glyph == 0 || glyph == 255; }
+bool Blank(unsigned char glyph) {
+  return glyph == ' ' || glyph == 0 || glyph == 255;
+}
 
 bool LooksSame(const Cell& shown, const Cell& wanted) {
   if (Blank(shown.glyph) && Blank(wanted.glyph)) return shown.bg == wanted.bg;
@@ -25,8 +27,7 @@ bool PlainSgr(const std::string& text) {
          text.find_first_not_of("0123456789;", 2) == text.size() - 1;
 }
 
-void AppendColours(std::string& out, const std::string& foreground,
-                   const std::string& background) {
+void AppendColours(std::string& out, const std::string& foreground, const std::string& background) {
   if (PlainSgr(foreground) && PlainSgr(background)) {
     out += foreground.substr(0, foreground.size() - 1) + ";" + background.substr(2);
   } else {
@@ -142,6 +143,7 @@ void ForgetTerminal(Renderer& renderer) {
   renderer.cursorColumn = renderer.cursorRow = 0;
   renderer.coloursKnown = false;
   renderer.bold = false;
+  ForgetWrittenCells();
 }
 
 void RepaintAll(Renderer& renderer) {
@@ -159,7 +161,7 @@ std::string RenderScreen(Renderer& r, const ConsoleScreen& screen, const Written
       }
       const Cell& cell = screen.cells[row][column];
       bool send = r.repaintAll || (r.known[row][column] ? !LooksSame(r.front[row][column], cell)
-                                                         : written.cells[row][column]);
+                                                        : written.cells[row][column]);
       if (!send) continue;
       MoveTo(r, out, screen, column + 1, row + 1);
       SetColours(r, out, cell);

@@ -49,7 +49,8 @@ std::string RenderScreen(Renderer& renderer, const ConsoleScreen& screen,
                          const WrittenCells& written);
 
 // An outside program had the terminal: what it shows, where its cursor is and which colours
-// are set are no longer known. Cells the launcher does not write again stay as they are.
+// are set are no longer known. Cells the launcher does not write again stay as they are, so
+// the console's record of written cells starts afresh.
 void ForgetTerminal(Renderer& renderer);
 
 // The terminal was cleared (start, resize): every cell is sent next time.

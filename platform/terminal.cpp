@@ -98,7 +98,9 @@ void OnResize(int) {
   errno = saved;
 }
 
-void OnHangUpOrTerminate(int signalNumber) { EndLikeSignal(signalNumber); }
+void OnHangUpOrTerminate(int signalNumber) {
+  EndLikeSignal(signalNumber);
+}
 
 void Handle(int signalNumber, void (*handler)(int)) {
   struct sigaction action = {};
@@ -110,8 +112,7 @@ void Handle(int signalNumber, void (*handler)(int)) {
 
 bool TerminalTooSmall() {
   winsize size = {};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 &&
-      ioctl(STDIN_FILENO, TIOCGWINSZ, &size) != 0) {
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 && ioctl(STDIN_FILENO, TIOCGWINSZ, &size) != 0) {
     return false;  // no size to be had: assume the screen fits
   }
   if (size.ws_col == 0 || size.ws_row == 0) return false;
@@ -198,7 +199,9 @@ void TerminalBackend::ReadKeys(std::string& keys, bool wait) {
   }
 }
 
-void TerminalBackend::Bell() { WriteAll(bellBytes); }
+void TerminalBackend::Bell() {
+  WriteAll(bellBytes);
+}
 
 void TerminalBackend::Suspend() {
   if (suspended) return;
@@ -214,7 +217,6 @@ void TerminalBackend::Resume() {
   suspended = false;
   decoder.pending.clear();
   ForgetTerminal(renderer);
-  ForgetWrittenCells();
 }
 
 std::string Capability(const char* name) {
@@ -255,10 +257,10 @@ TerminalCaps LoadCaps(bool utf8) {
   if (std::string bel = Capability("bel"); !bel.empty()) bellBytes = bel;
 
   const std::pair<const char*, int> keyNames[] = {
-      {"kcuu1", ScanCode::Up},    {"kcud1", ScanCode::Down},   {"kcub1", ScanCode::Left},
-      {"kcuf1", ScanCode::Right}, {"khome", ScanCode::Home},   {"kend", ScanCode::End},
-      {"kpp", ScanCode::PgUp},    {"knp", ScanCode::PgDn},     {"kich1", ScanCode::Insert},
-      {"kdch1", ScanCode::Delete}, {"kf11", ScanCode::F11},    {"kf12", ScanCode::F12}};
+      {"kcuu1", ScanCode::Up},     {"kcud1", ScanCode::Down}, {"kcub1", ScanCode::Left},
+      {"kcuf1", ScanCode::Right},  {"khome", ScanCode::Home}, {"kend", ScanCode::End},
+      {"kpp", ScanCode::PgUp},     {"knp", ScanCode::PgDn},   {"kich1", ScanCode::Insert},
+      {"kdch1", ScanCode::Delete}, {"kf11", ScanCode::F11},   {"kf12", ScanCode::F12}};
   for (const auto& [name, scanCode] : keyNames) {
     AddKeySequence(decoder, Capability(name), scanCode);
   }
