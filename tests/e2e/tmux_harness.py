@@ -346,6 +346,23 @@ class Session:
             time.sleep(0.05)
         return rc
 
+    def launcher_pid(self):
+        """Process id of the running launcher (the wrapper's child), or None."""
+        wrapper = int(self.tmux("display-message", "-p", "-t", "bhr", "#{pane_pid}").strip())
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open("/proc/%s/stat" % entry) as f:
+                    stat = f.read()
+            except OSError:
+                continue
+            # The command name may hold blanks; the fields after its ")" are plain.
+            fields = stat[stat.rfind(")") + 2:].split()
+            if int(fields[1]) == wrapper and "sleep" not in stat[:stat.rfind(")")]:
+                return int(entry)
+        return None
+
     def stty(self, when="after"):
         """Boolean modes of the pane's terminal before the launcher started or after it
         ended ("before" / "after")."""
