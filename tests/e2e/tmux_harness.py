@@ -400,7 +400,15 @@ class LauncherCase(unittest.TestCase):
         return session, screen
 
     def path(self, name):
+        """The entry of the game directory named `name` ignoring case, as on DOS (the name
+        itself when there is none)."""
+        for entry in os.listdir(self.dir):
+            if entry.lower() == name.lower():
+                return os.path.join(self.dir, entry)
         return os.path.join(self.dir, name)
+
+    def exists(self, name):
+        return os.path.isfile(self.path(name))
 
     def read(self, name):
         with open(self.path(name), "rb") as f:
