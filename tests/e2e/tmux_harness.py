@@ -284,15 +284,21 @@ class Session:
         """Sends raw bytes, e.g. b"\\x1bOC" (SS3 Right) exactly as given."""
         self.tmux("send-keys", "-t", "bhr", "-H", *["%02x" % b for b in data])
 
-    def press(self, *keys, timeout=10):
+    def press(self, *keys, timeout=10, change_wait=1.0):
         """Sends each key and lets the screen settle after it (a lone Escape must not run
-        into the next key). Returns the last settled screen."""
+        into the next key). A slow machine may not have reacted by the first capture, so
+        the screen is given up to `change_wait` seconds to change first; a key that changes
+        nothing just costs that wait. Returns the last settled screen."""
         screen = None
         for key in keys:
+            before = self.capture()
             if isinstance(key, bytes):
                 self.send_hex(key)
             else:
                 self.send(key)
+            deadline = time.monotonic() + change_wait
+            while self.capture() == before and time.monotonic() < deadline:
+                time.sleep(0.02)
             screen = self.settle(timeout)
         return screen
 
