@@ -1,0 +1,172 @@
+// The whole launcher on the headless console, with the input as its DOS key script: start-up,
+// the main loop, every action. Outside programs are recorded, never run; each run starts in an
+// emptied working directory with a short BHR.TXT, some .wad files and a DOOM.EXE. The run ends
+// when Esc, "e" or Ctrl-C end the program or the script runs out. Before every key is handed
+// out the rules between the launcher's fields are checked.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/launcher_state.h"
+#include "core/main_loop.h"
+#include "core/window_table.h"
+#include "fuzz_support.h"
+#include "platform/console_backend.h"
+#include "platform/fatal.h"
+#include "platform/process.h"
+
+namespace {
+
+std::vector<std::string> programs;
+std::string docText;
+
+int CountOn(std::initializer_list<Flag> flags) {
+  int on = 0;
+  for (Flag flag : flags) on += flag == 1;
+  return on;
+}
+
+std::string Where() {
+  const LauncherState& s = launcher;
+  return " (window " + std::to_string(s.currentWindow) + ", item " +
+         std::to_string(s.currentItem) + ", remembered " +
+         (s.currentWindow >= 1 && s.currentWindow <= kWindowCount
+              ? std::to_string(s.windowItem[s.currentWindow])
+              : std::string("-")) +
+         ", count " + std::to_string(s.itemCount) + ", mode " + std::to_string(s.moveMode) +
+         ", last key " + std::to_string(s.lastKey) + ")";
+}
+
+// Rules that hold at every key read, in both modes and inside the actions.
+void CheckEveryRead() {
+  const LauncherState& s = launcher;
+  FUZZ_CHECK(s.sharedTextFile.fd == -1, "no file stays open across a key read" + Where());
+  FUZZ_CHECK(CountOn({s.mapPick[1], s.mapPick[2], s.mapPick[3], s.mapPick[4], s.mapPick[5],
+                      s.mapPick[6], s.mapPick[7], s.mapPick[8], s.mapPick[9], s.mapPick[10]}) <= 1,
+             "at most one start map" + Where());
+  FUZZ_CHECK(CountOn({s.modemConnected, s.modemWait, s.modemCall}) <= 1, "one modem choice");
+  FUZZ_CHECK(CountOn({s.comPort[1], s.comPort[2], s.comPort[3], s.comPort[4]}) <= 1,
+             "one COM port");
+  FUZZ_CHECK(CountOn({s.connectModem, s.connectIpx, s.connectSerial}) <= 1, "one connect type");
+  FUZZ_CHECK(CountOn({s.players[1], s.players[2], s.players[3], s.players[4]}) <= 1,
+             "one player count");
+  FUZZ_CHECK(CountOn({s.gameDeathMatch, s.gameCooperative, s.gameOldDeathMatch}) <= 1,
+             "one game type");
+  for (int w = 1; w <= kWindowCount; ++w) {
+    FUZZ_CHECK(s.windowX[w] >= 2 && s.windowY[w] >= 2,
+               "window " + std::to_string(w) + " stands at column and row 2 or more");
+  }
+  // The numbers stay within what their entries allow; a switch is on only with its number.
+  FUZZ_CHECK(s.timerValue >= 0 && s.timerValue <= 99, "timer 0-99");
+  FUZZ_CHECK(s.skillValue >= 0 && s.skillValue <= 5, "skill 0-5");
+  FUZZ_CHECK(s.turboValue >= 0 && s.turboValue <= 255, "turbo 0-255");
+  FUZZ_CHECK(s.skillOn != 1 || s.skillValue > 0, "skill on only with a skill level");
+  FUZZ_CHECK(s.turboOn != 1 || s.turboValue > 0, "turbo on only with a turbo value");
+  // The timer entry switches the timer on before its number is typed (Enter on item 2 of
+  // MISC OPTIONS is the last key the loop read while it is open).
+  bool timerEntryOpen = s.moveMode == 0 && s.currentWindow == MiscOptions &&
+                        s.currentItem == 2 && s.lastKey == 13;
+  if (!timerEntryOpen) FUZZ_CHECK(s.timerOn != 1 || s.timerValue > 0, "timer on only with a time");
+  FUZZ_CHECK(s.episodeText.size() == 1 && s.episodeText[0] >= '1' && s.episodeText[0] <= '3',
+             "episode digit 1-3");
+  FUZZ_CHECK(s.mapText.size() == 1 && s.mapText[0] >= '1' && s.mapText[0] <= '9', "map digit 1-9");
+  for (const std::string* text : {&s.phoneNumber, &s.extraPwads, &s.commandLine, &s.scratchText}) {
+    FUZZ_CHECK(text->size() <= 255, "short texts hold at most 255 characters");
+  }
+}
+
+// Rules of the active window while keys are read in Choose mode.
+void CheckChooseRead() {
+  const LauncherState& s = launcher;
+  int w = s.currentWindow;
+  FUZZ_CHECK(w >= 1 && w <= kWindowCount, "the active window is 1-9" + Where());
+  FUZZ_CHECK(s.windowItem[w] == s.currentItem, "the window remembers the current item" + Where());
+  FUZZ_CHECK(s.itemCount == windowTable[w].itemCount, "the item count is the window's" + Where());
+  int last = w == ComPort ? 4 : s.itemCount;
+  FUZZ_CHECK(s.currentItem >= 1 && s.currentItem <= last, "the item is on the window" + Where());
+  FUZZ_CHECK(s.activeX == s.windowX[w] && s.activeY == s.windowY[w],
+             "the active place is the window's" + Where());
+}
+
+struct CheckingConsole : HeadlessConsole {
+  long idlePolls = 0;
+  void ReadKeys(std::string& keys, bool wait) override {
+    CheckEveryRead();
+    if (launcher.moveMode == 0) CheckChooseRead();
+    // Every wait reads a key; a loop that only asks whether one is waiting would never end.
+    if (next >= script.size() && !wait) {
+      FUZZ_CHECK(++idlePolls < 100000, "the launcher polls for keys that never come");
+    }
+    HeadlessConsole::ReadKeys(keys, wait);
+  }
+  void Present(const ConsoleScreen& screen) override {
+    HeadlessConsole::Present(screen);
+    FUZZ_CHECK(presentations < 64 * static_cast<long>(script.size() + 16),
+               "the screen is presented again and again without keys");
+  }
+};
+
+CheckingConsole checker;
+
+void PrepareDirectory() {
+  EmptyWorkingDirectory();
+  WriteWholeFile("bhr.txt", docText);
+  WriteWholeFile("DOOM.EXE", "MZ");
+  const char* wads[] = {"BHRSPRT0.WAD", "bhrflat0.wad", "e1m1.wad",     "Maps.Wad", "a.wad",
+                        "b.wad",        "c.wad",        "d.wad",        "e.wad",    "f.wad",
+                        "g.wad",        "h.wad",        "i.wad",        "j.wad",    "k.wad",
+                        "l.wad",        "m.wad",        "n.wad",        "o.wad",    "p.wad",
+                        "q.wad",        "longername.wad", "two words.wad"};
+  for (const char* wad : wads) WriteWholeFile(wad, "PWAD");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  EnterScratchDirectory("launcher");
+  unsetenv("COMSPEC");
+  RecordOutsidePrograms(&programs);
+  for (int line = 1; line <= 60; ++line) {
+    docText += "Line " + std::to_string(line) + " of the BRASSHOLLOWRUN notes" +
+               (line % 7 == 0 ? std::string(300, '=') : std::string()) + "\r\n";
+  }
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  PrepareDirectory();
+  programs.clear();
+  StartHeadlessConsole();
+  static_cast<HeadlessConsole&>(checker) = HeadlessConsole{};
+  checker.idlePolls = 0;
+  checker.script.assign(reinterpret_cast<const char*>(data), size);
+  UseConsoleBackend(&checker);
+
+  int exitCode = -1;
+  try {
+    RunLauncher();
+    FuzzFailure("the launcher returned without ending the program");
+  } catch (const ProgramEnd& end) {
+    exitCode = end.exitCode;
+  } catch (const KeysExhausted&) {
+  }
+  UseConsoleBackend(nullptr);
+  // Esc and "e" end with 0, Ctrl-C with 255; a fatal stop has no cause in this directory.
+  FUZZ_CHECK(exitCode == -1 || exitCode == 0 || exitCode == 255,
+             "unexpected end with exit code " + std::to_string(exitCode));
+  FUZZ_CHECK(launcher.sharedTextFile.fd == -1, "no file stays open at the end");
+  EndSearch(launcher.searchRecord);
+
+  // BHR_FUZZ_VERBOSE=1 tells what a script did: how it ended and which programs it started.
+  static const bool verbose = std::getenv("BHR_FUZZ_VERBOSE") != nullptr;
+  if (verbose) {
+    std::fprintf(stderr, "exit %d after %zu of %zu keys, %d presentations\n", exitCode,
+                 checker.next, checker.script.size(), checker.presentations);
+    for (const std::string& program : programs) std::fprintf(stderr, "  ran %s\n", program.c_str());
+  }
+  return 0;
+}

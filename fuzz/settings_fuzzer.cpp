@@ -1,0 +1,109 @@
+// Any bytes as "bhrstart.cfg": the load takes every line as the reading rules say, or ends
+// with error 106 on a number that is none. The loaded fields are saved again and compared,
+// line by line, with what a plain model of the rules reads from the same bytes.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/launcher_state.h"
+#include "core/settings.h"
+#include "fuzz_support.h"
+#include "platform/console_backend.h"
+#include "platform/fatal.h"
+
+namespace {
+
+enum class Kind { Small, Number, Text };
+
+// The 73 lines: window places, the three numbers, flags and items, three texts, the mode and
+// the extra files.
+Kind LineKind(int line) {
+  if (line >= 19 && line <= 21) return Kind::Number;
+  if ((line >= 69 && line <= 71) || line == 73) return Kind::Text;
+  return Kind::Small;
+}
+
+std::vector<std::string> SplitLines(const std::string& file) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < file.size()) {
+    size_t end = file.find("\r\n", at);
+    if (end == std::string::npos) FuzzFailure("saved file without a final line end");
+    lines.push_back(file.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+std::vector<std::string> startLines;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  EnterScratchDirectory("settings");
+  StartHeadlessConsole();
+  GiveStartValues();
+  SaveSettings("start.cfg");
+  startLines = SplitLines(ReadWholeFile("start.cfg"));
+  FUZZ_CHECK(startLines.size() == 73, "the start values fill 73 lines");
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  StartHeadlessConsole();
+  GiveStartValues();
+  WriteWholeFile("bhrstart.cfg", bytes);
+
+  // What the model reads, line by line, up to the first number that is none.
+  ModelReader model(bytes);
+  std::vector<std::string> expected;
+  int failedLine = 0;
+  for (int line = 1; line <= 73; ++line) {
+    Kind kind = LineKind(line);
+    if (kind == Kind::Text) {
+      std::string text = model.ReadLineText();
+      expected.push_back(line == 73 && text.empty() ? "0" : text);
+      continue;
+    }
+    std::optional<int32_t> value = model.ReadNumber();
+    model.SkipLine();
+    if (!value) {
+      failedLine = line;
+      break;
+    }
+    expected.push_back(kind == Kind::Small ? std::to_string(static_cast<int16_t>(*value))
+                                           : std::to_string(*value));
+  }
+  // Fields after a failed line keep their start values.
+  if (failedLine) {
+    for (int line = failedLine; line <= 73; ++line) expected.push_back(startLines[line - 1]);
+  }
+
+  int exitCode = -1;
+  try {
+    LoadSettings("bhrstart.cfg");
+  } catch (const ProgramEnd& end) {
+    exitCode = end.exitCode;
+  }
+  FUZZ_CHECK(launcher.sharedTextFile.fd == -1, "the settings file is closed afterwards");
+  if (failedLine) {
+    FUZZ_CHECK(exitCode == 106, "a number line that is no number ends with error 106, got " +
+                                    std::to_string(exitCode) + " at line " +
+                                    std::to_string(failedLine));
+  } else {
+    FUZZ_CHECK(exitCode == -1, "the load ends normally, got exit code " + std::to_string(exitCode));
+  }
+
+  SaveSettings("saved.cfg");
+  std::vector<std::string> saved = SplitLines(ReadWholeFile("saved.cfg"));
+  FUZZ_CHECK(saved.size() == 73, "a save writes 73 lines");
+  for (int line = 1; line <= 73; ++line) {
+    FUZZ_CHECK(saved[line - 1] == expected[line - 1],
+               "line " + std::to_string(line) + " loaded as \"" + saved[line - 1] +
+                   "\", the rules read \"" + expected[line - 1] + "\"");
+  }
+  return 0;
+}
