@@ -1,0 +1,126 @@
+"""Game directories for the choices and extras cases: a settings file holding a chosen
+set of choices, and the recording stand-in (`recorder` beside this file) as the command
+interpreter or as an outside program, with the calls it recorded read back."""
+
+import os
+import shutil
+import tempfile
+
+from tmux_harness import LauncherCase
+
+RECORDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "recorder")
+
+# The 73 lines of bhrstart.cfg, in their fixed order, by field name.
+FIELDS = (
+    [n for w in range(1, 10) for n in ("windowX%d" % w, "windowY%d" % w)]
+    + ["turboValue", "skillValue", "timerValue"]
+    + ["mapPick%d" % k for k in range(1, 11)]
+    + ["modemConnected", "modemWait", "modemCall"]
+    + ["com%d" % k for k in range(1, 5)]
+    + ["patchSprites", "patchSounds", "patchLevels", "patchExtras"]
+    + ["connectModem", "connectIpx", "connectSerial"]
+    + ["players%d" % k for k in range(1, 5)]
+    + ["gameDeathMatch", "gameCooperative", "gameOldDeathMatch"]
+    + ["noMonsters", "timerOn", "skillOn", "respawn", "turboOn"]
+    + ["currentWindow"] + ["windowItem%d" % w for w in range(1, 10)] + ["currentItem"]
+    + ["episode", "map", "phone", "moveMode", "extraPwads"])
+assert len(FIELDS) == 73
+
+# The start values, except that the launcher comes up in Choose mode.
+PLACES = (29, 10, 55, 19, 59, 14, 57, 8, 51, 3, 32, 2, 10, 3, 3, 8, 3, 17)
+START = dict(zip(FIELDS, [str(v) for v in PLACES] + ["0"] * 39 + ["1"] * 11
+                 + ["2", "8", "5551234567890", "0", "0"]))
+
+# Window numbers, in the order of window-to-window movement.
+MAP, MODEM, COMPORT, PATCHES, CONNECT, PLAYERS, GAMETYPE, MISC, EXTRAS = range(1, 10)
+
+
+def at(window, item):
+    """The settings fields that make `item` of `window` the highlighted one."""
+    return {"currentWindow": str(window), "windowItem%d" % window: str(item),
+            "currentItem": str(item)}
+
+
+def settings_text(fields):
+    """The settings file for the start values with `fields` {name: value} changed."""
+    values = dict(START)
+    for name, value in fields.items():
+        if name not in values:
+            raise KeyError("no settings line %r" % name)
+        values[name] = str(value)
+    return "".join(values[n] + "\r\n" for n in FIELDS)
+
+
+def write_settings(directory, fields=None):
+    with open(os.path.join(directory, "bhrstart.cfg"), "wb") as f:
+        f.write(settings_text(fields or {}).encode("latin-1"))
+
+
+def settings_line(data, name):
+    """The value of one field in the bytes of a settings file."""
+    return data.decode("latin-1").split("\r\n")[FIELDS.index(name)]
+
+
+def install(directory, name):
+    """The recording stand-in as the program `name` in the game directory."""
+    target = os.path.join(directory, name)
+    shutil.copy(RECORDER, target)
+    os.chmod(target, 0o755)
+    return target
+
+
+class Record:
+    """The record file of one case, kept outside the game directory."""
+
+    def __init__(self):
+        self.folder = tempfile.mkdtemp(prefix="bhr-record-")
+        self.path = os.path.join(self.folder, "calls.txt")
+
+    def remove(self):
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def env(self, create=None):
+        """Environment for the launcher: where to record, and the product to create."""
+        env = {"BHR_RECORD": self.path}
+        if create:
+            env["BHR_CREATE"] = create
+        return env
+
+    def calls(self):
+        """Every recorded call as (program name, [arguments]), in order."""
+        try:
+            with open(self.path, encoding="utf-8") as f:
+                lines = f.read().split("\n")
+        except FileNotFoundError:
+            return []
+        calls, i = [], 0
+        while i < len(lines) and lines[i]:
+            _, name, count = lines[i].rsplit(" ", 2)
+            i += 1
+            args = []
+            for _ in range(int(count)):
+                end = lines.index("--", i)
+                args.append("\n".join(lines[i:end]))
+                i = end + 1
+            calls.append((name, args))
+        return calls
+
+
+class RecordedCase(LauncherCase):
+    """A case whose launcher has the recording stand-in as its command interpreter."""
+
+    def start(self, fields, create=None):
+        """The launcher on a settings file with these choices (Choose mode unless they
+        say otherwise), COMSPEC naming the recording stand-in; `create` is the product
+        file the stand-in makes on every call."""
+        self.record = Record()
+        self.addCleanup(self.record.remove)
+        write_settings(self.dir, fields)
+        return self.launch_main(comspec=RECORDER, env=self.record.env(create))
+
+    def wait_calls(self, session, count):
+        """Waits until the stand-in has recorded `count` calls and the launcher has drawn
+        its windows again; returns all calls."""
+        session.wait_for(lambda s: len(self.record.calls()) >= count
+                         and s.contains("*EXTRA BHR STUFF*"))
+        return self.record.calls()
