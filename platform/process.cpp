@@ -14,6 +14,7 @@
 #include "platform/console.h"
 #include "platform/console_backend.h"
 #include "platform/files.h"
+#include "platform/text_file.h"
 
 extern char** environ;
 
@@ -100,6 +101,7 @@ void CopyCommand(const std::vector<std::string>& words, bool talk) {
   std::string temp = (slash == std::string::npos ? std::string() : to.substr(0, slash + 1)) +
                      ".bhrcopy-" + std::to_string(getpid()) + ".tmp";
   int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  int unfinished = NoteUnfinishedFile(temp);
   int out = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   bool ok = in >= 0 && out >= 0;
   char buffer[65536];
@@ -120,8 +122,9 @@ void CopyCommand(const std::vector<std::string>& words, bool talk) {
   if (in >= 0) close(in);
   if (out >= 0 && close(out) != 0) ok = false;
   if (ok && rename(temp.c_str(), to.c_str()) != 0) ok = false;
+  if (!ok) unlink(temp.c_str());
+  ForgetUnfinishedFile(unfinished);
   if (!ok) {
-    unlink(temp.c_str());
     if (talk) Say("File creation error - " + words[2]);
     if (talk) Say("        0 file(s) copied.");
     return;

@@ -20,6 +20,7 @@
 #include "platform/console_backend.h"
 #include "platform/key_decoder.h"
 #include "platform/renderer.h"
+#include "platform/text_file.h"
 
 // Last: terminfo's header defines every capability name as a macro.
 #include <term.h>
@@ -59,6 +60,7 @@ size_t restoreLength = 0;
 // The terminal is gone or refuses output: give back what can be given and end at once, as
 // a hang-up does. Only async-signal-safe calls, so the signal handlers use it too.
 [[noreturn]] void EndLikeSignal(int signalNumber) {
+  RemoveUnfinishedFiles();
   ssize_t ignored = write(STDOUT_FILENO, restoreBytes, restoreLength);
   (void)ignored;
   tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
@@ -318,6 +320,10 @@ void StartTerminalConsole() {
   Handle(SIGTERM, OnHangUpOrTerminate);
   Handle(SIGHUP, OnHangUpOrTerminate);
   signal(SIGXFSZ, SIG_IGN);
+  // Output to a pipe nobody reads fails as a write (and ends us like a hang-up, terminal
+  // given back) instead of killing the launcher with the terminal still raw. Outside
+  // programs get the default handler back.
+  signal(SIGPIPE, SIG_IGN);
 
   // Clear once; the screen is then drawn at the top left and never on an alternate screen.
   tooSmall = TerminalTooSmall();

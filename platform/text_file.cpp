@@ -20,7 +20,16 @@ constexpr size_t kTextLimit = 255;
 constexpr size_t kNumberTextLimit = 32;
 constexpr char kEndOfText = 26;
 
+// The unfinished files, for the signal handlers: a slot's path is complete before its flag
+// is set, and the flag is cleared before the path is reused.
+constexpr int kUnfinishedSlots = 4;
+constexpr size_t kUnfinishedPathLimit = 4096;
+char unfinishedPaths[kUnfinishedSlots][kUnfinishedPathLimit];
+volatile sig_atomic_t unfinishedInUse[kUnfinishedSlots];
+
 void ForgetOpenFile(TextFile& file) {
+  ForgetUnfinishedFile(file.unfinishedSlot);
+  file.unfinishedSlot = -1;
   file.fd = -1;
   file.writing = false;
   file.tempPath.clear();
@@ -168,6 +177,7 @@ void RewriteFile(TextFile& file) {
     FailWithErrno(file, false, FailPlace::Create);
   }
   file.fd = fd;
+  file.unfinishedSlot = NoteUnfinishedFile(file.tempPath);
   if (exists) fchmod(fd, old.st_mode & 07777);
   file.writing = true;
   file.out.clear();
@@ -268,6 +278,28 @@ void CloseFile(TextFile& file) {
     }
   }
   ForgetOpenFile(file);
+}
+
+int NoteUnfinishedFile(const std::string& path) {
+  if (path.size() >= kUnfinishedPathLimit) return -1;
+  for (int slot = 0; slot < kUnfinishedSlots; ++slot) {
+    if (unfinishedInUse[slot]) continue;
+    path.copy(unfinishedPaths[slot], path.size());
+    unfinishedPaths[slot][path.size()] = '\0';
+    unfinishedInUse[slot] = 1;
+    return slot;
+  }
+  return -1;
+}
+
+void ForgetUnfinishedFile(int slot) {
+  if (slot >= 0 && slot < kUnfinishedSlots) unfinishedInUse[slot] = 0;
+}
+
+void RemoveUnfinishedFiles() {
+  for (int slot = 0; slot < kUnfinishedSlots; ++slot) {
+    if (unfinishedInUse[slot]) unlink(unfinishedPaths[slot]);
+  }
 }
 
 bool ParseWholeNumber(std::string_view text, int32_t& value) {

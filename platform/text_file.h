@@ -20,6 +20,7 @@ struct TextFile {
   size_t inLen = 0;
   bool ended = false;  // reading: byte 26 or the physical end was reached
   bool durable = false;  // writing: flush to the disk before the new content takes the name
+  int unfinishedSlot = -1;  // writing: where the temp file is noted for a signal that ends us
 };
 
 // Names the file; also ends `durable` (set it after assigning for the files users keep).
@@ -42,6 +43,14 @@ std::string ReadLineText(TextFile& file);
 // whole number; error 106 when it is none. 0 at the end of the text.
 int32_t ReadNumber(TextFile& file);
 void CloseFile(TextFile& file);
+
+// Hidden files holding new content that has not yet taken its name (a text file being
+// written, the built-in copy's target). A signal that ends the program at once removes them
+// with RemoveUnfinishedFiles, which is async-signal-safe, so no half-made file stays behind.
+// NoteUnfinishedFile gives the slot to pass to ForgetUnfinishedFile, or -1 when all are taken.
+int NoteUnfinishedFile(const std::string& path);
+void ForgetUnfinishedFile(int slot);
+void RemoveUnfinishedFiles();
 
 // Whole-number text: optional "+" or "-" and decimal digits, or "$" and hexadecimal digits,
 // within the 32-bit range (hexadecimal up to $FFFFFFFF, read as the 32-bit pattern).
