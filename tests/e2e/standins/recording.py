@@ -79,12 +79,14 @@ class Record:
     def remove(self):
         shutil.rmtree(self.folder, ignore_errors=True)
 
-    def env(self, create=None):
-        """Environment for the launcher: where to record, and the product to create."""
-        env = {"BHR_RECORD": self.path}
-        if create:
-            env["BHR_CREATE"] = create
-        return env
+    def env(self):
+        """Environment for the launcher: where the stand-in records."""
+        return {"BHR_RECORD": self.path}
+
+    def create(self, name):
+        """From now on every call of the stand-in creates the file `name` (None: none)."""
+        with open(self.path + ".create", "w") as f:
+            f.write(name or "")
 
     def calls(self):
         """Every recorded call as (program name, [arguments]), in order."""
@@ -109,14 +111,13 @@ class Record:
 class RecordedCase(LauncherCase):
     """A case whose launcher has the recording stand-in as its command interpreter."""
 
-    def start(self, fields, create=None):
+    def start(self, fields):
         """The launcher on a settings file with these choices (Choose mode unless they
-        say otherwise), COMSPEC naming the recording stand-in; `create` is the product
-        file the stand-in makes on every call."""
+        say otherwise), COMSPEC naming the recording stand-in."""
         self.record = Record()
         self.addCleanup(self.record.remove)
         write_settings(self.dir, fields)
-        return self.launch_main(comspec=RECORDER, env=self.record.env(create))
+        return self.launch_main(comspec=RECORDER, env=self.record.env())
 
     def wait_calls(self, session, count):
         """Waits until the stand-in has recorded `count` calls and the launcher has drawn
