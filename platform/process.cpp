@@ -97,6 +97,8 @@ void CopyCommand(const std::vector<std::string>& words, bool talk) {
   }
 
   // Into a hidden file beside the target first, so a failed copy leaves the old target whole.
+  // A target that is a symbolic link stays one: the file it points to gets the copy.
+  to = FollowLinks(to);
   size_t slash = to.rfind('/');
   std::string temp = (slash == std::string::npos ? std::string() : to.substr(0, slash + 1)) +
                      ".bhrcopy-" + std::to_string(getpid()) + ".tmp";

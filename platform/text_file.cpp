@@ -112,18 +112,22 @@ void IgnoreFileSizeSignal() {
   done = true;
 }
 
-// A symbolic link keeps pointing at the file: the new content replaces what it points to.
-std::string FollowLink(const std::string& path) {
-  struct stat st;
-  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-  char* real = realpath(path.c_str(), nullptr);
-  if (!real) return path;
-  std::string out = real;
-  std::free(real);
-  return out;
-}
-
 }  // namespace
+
+std::string FollowLinks(const std::string& path) {
+  constexpr int kLinkLimit = 40;  // as the system's own lookup; a loop then fails as one
+  std::string current = path;
+  for (int step = 0; step < kLinkLimit; ++step) {
+    struct stat st;
+    if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    char target[4096];
+    ssize_t length = readlink(current.c_str(), target, sizeof target);
+    if (length <= 0 || static_cast<size_t>(length) == sizeof target) return current;
+    std::string next(target, static_cast<size_t>(length));
+    current = next[0] == '/' ? next : DirectoryOf(current) + next;
+  }
+  return current;
+}
 
 void AssignFile(TextFile& file, std::string_view name) {
   file.name = std::string(name);
@@ -150,7 +154,7 @@ void ResetFile(TextFile& file) {
 void RewriteFile(TextFile& file) {
   if (file.fd >= 0) CloseFile(file);
   IgnoreFileSizeSignal();
-  file.path = FollowLink(ResolveDosName(file.name));
+  file.path = FollowLinks(ResolveDosName(file.name));
 
   // The target must be a file that may be written: a directory or a write-protected file
   // in the way is refused now, as creating it would be.

@@ -44,6 +44,11 @@ std::string ReadLineText(TextFile& file);
 int32_t ReadNumber(TextFile& file);
 void CloseFile(TextFile& file);
 
+// The file a name stands for when new content replaces it: a symbolic link is followed to
+// its end, even when nothing exists there yet, so the link stays and its target gets the
+// content. Any other name is returned as it is.
+std::string FollowLinks(const std::string& path);
+
 // Hidden files holding new content that has not yet taken its name (a text file being
 // written, the built-in copy's target). A signal that ends the program at once removes them
 // with RemoveUnfinishedFiles, which is async-signal-safe, so no half-made file stays behind.
