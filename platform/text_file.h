@@ -18,8 +18,8 @@ struct TextFile {
   char in[4096];         // reading: the buffer
   size_t inPos = 0;
   size_t inLen = 0;
-  bool ended = false;  // reading: byte 26 or the physical end was reached
-  bool durable = false;  // writing: flush to the disk before the new content takes the name
+  bool ended = false;       // reading: byte 26 or the physical end was reached
+  bool durable = false;     // writing: flush to the disk before the new content takes the name
   int unfinishedSlot = -1;  // writing: where the temp file is noted for a signal that ends us
 };
 

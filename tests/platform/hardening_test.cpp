@@ -149,17 +149,14 @@ TEST_F(HardeningTest, NewContentGoesWhereALinkPoints) {
   struct Case {
     const char* what;
     std::vector<std::pair<std::string, std::string>> links;  // name, target
-    const char* existing;  // written before, or nullptr
-    const char* endsIn;    // the file that gets the content
+    const char* existing;                                    // written before, or nullptr
+    const char* endsIn;                                      // the file that gets the content
   };
   const std::vector<Case> cases = {
       {"link to a file", {{"a.cfg", "real/a.cfg"}}, "real/a.cfg", "real/a.cfg"},
       {"link to nothing yet", {{"b.cfg", "real/b.cfg"}}, nullptr, "real/b.cfg"},
       {"absolute link", {{"c.cfg", (dir / "real/c.cfg").string()}}, nullptr, "real/c.cfg"},
-      {"chain of links",
-       {{"d.cfg", "real/d1"}, {"real/d1", "d2"}},
-       nullptr,
-       "real/d2"},
+      {"chain of links", {{"d.cfg", "real/d1"}, {"real/d1", "d2"}}, nullptr, "real/d2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
