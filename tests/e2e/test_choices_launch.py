@@ -2,10 +2,9 @@
 interpreter named by COMSPEC receives it, as exactly one argument after "/C "."""
 
 import tmux_harness
-from tmux_harness import LauncherCase
-from standins import recording
 from standins.choice_sets import CHOICE_SETS
-from standins.recording import MAP, PLAYERS, RecordedCase, at, write_settings
+from standins.recording import MAP, PLAYERS, RecordedCase, at, settings_line, write_settings
+
 
 class ChoicesLaunch(RecordedCase):
     def test_launch_hands_one_argument_to_the_interpreter(self):
@@ -35,8 +34,8 @@ class ChoicesLaunch(RecordedCase):
         calls = self.wait_calls(session, 1)
         self.assertEqual(calls, [("recorder", ["/C ipxsetup -nodes 3  -file"])])
         data = self.read("bhrstart.cfg")
-        self.assertEqual(recording.settings_line(data, "players3"), "1")
-        self.assertEqual(recording.settings_line(data, "players1"), "0")
+        self.assertEqual(settings_line(data, "players3"), "1")
+        self.assertEqual(settings_line(data, "players1"), "0")
 
     def test_choices_made_on_screen_reach_the_line(self):
         # From the Map window in Choose mode, Right steps through the windows in order.
@@ -53,6 +52,7 @@ class ChoicesLaunch(RecordedCase):
         self.assertEqual(calls, [("recorder", [
             "/C " + "ipxsetup " + "-nodes 2 " + "-devparm " + "-warp 2 " + "2"
             + " -deathmatch" + " -file" + " dlv.wad dfl.wad" + " dex.wad"])])
+
 
 if __name__ == "__main__":
     tmux_harness.main()
