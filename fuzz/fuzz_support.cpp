@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -20,6 +21,36 @@ void RemoveScratchDirectory() {
 }
 
 }  // namespace
+
+void MakeArgumentsAbsolute(int* argc, char*** argv) {
+  static std::vector<std::string> storage;
+  static std::vector<char*> pointers;
+  const char* pathFlags[] = {"-artifact_prefix=", "-exact_artifact_path=", "-dict=",
+                             "-merge_control_file=", "-features_dir=", "-data_flow_trace=",
+                             "-mutation_graph_file="};
+  storage.clear();
+  for (int i = 0; i < *argc; ++i) {
+    std::string arg = (*argv)[i];
+    if (i == 0) {
+      // libFuzzer insists on its own argv[0].
+    } else if (arg.empty() || arg[0] != '-') {
+      arg = fs::absolute(arg).string();
+    } else {
+      for (const char* flag : pathFlags) {
+        std::string prefix = flag;
+        if (arg.rfind(prefix, 0) == 0 && arg.size() > prefix.size()) {
+          arg = prefix + fs::absolute(arg.substr(prefix.size())).string();
+        }
+      }
+    }
+    storage.push_back(arg);
+  }
+  pointers.clear();
+  pointers.push_back((*argv)[0]);
+  for (size_t i = 1; i < storage.size(); ++i) pointers.push_back(storage[i].data());
+  pointers.push_back(nullptr);
+  *argv = pointers.data();
+}
 
 void EnterScratchDirectory(const char* tag) {
   fs::path base = access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm") : fs::temp_directory_path();

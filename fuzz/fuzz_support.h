@@ -7,8 +7,13 @@
 #include <string>
 #include <string_view>
 
+// For LLVMFuzzerInitialize: corpus directories and file flags made absolute, so that they
+// keep naming what they named once the working directory has changed.
+void MakeArgumentsAbsolute(int* argc, char*** argv);
 // Creates a fresh directory for this process (in memory when /dev/shm is there, since the
-// settings saves flush to the disk) and makes it the working directory. Removed at exit.
+// settings saves flush to the disk) and makes it the working directory; removed at exit.
+// Called on the first input, not at initialisation: the fork and merge modes start the
+// program again by its own, possibly relative, name and never run an input themselves.
 void EnterScratchDirectory(const char* tag);
 // Removes every entry of the working directory.
 void EmptyWorkingDirectory();

@@ -3,16 +3,23 @@
 // emptied working directory with a short BHR.TXT, some .wad files and a DOOM.EXE. The run ends
 // when Esc, "e" or Ctrl-C end the program or the script runs out. Before every key is handed
 // out the rules between the launcher's fields are checked.
+//
+// An input that starts with byte 254 first edits the settings file by hand (see
+// WriteEditedSettings): the load takes any value as it is, so only the rules that no stored
+// value can break are checked then, besides crashes, hangs and accesses outside the buffers.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/launcher_state.h"
 #include "core/main_loop.h"
+#include "core/settings.h"
 #include "core/window_table.h"
 #include "fuzz_support.h"
 #include "platform/console_backend.h"
@@ -94,9 +101,11 @@ void CheckChooseRead() {
 
 struct CheckingConsole : HeadlessConsole {
   long idlePolls = 0;
+  bool stateRules = true;  // off for a hand-edited settings file
   void ReadKeys(std::string& keys, bool wait) override {
-    CheckEveryRead();
-    if (launcher.moveMode == 0) CheckChooseRead();
+    FUZZ_CHECK(launcher.sharedTextFile.fd == -1, "no file stays open across a key read" + Where());
+    if (stateRules) CheckEveryRead();
+    if (stateRules && launcher.moveMode == 0) CheckChooseRead();
     // Every wait reads a key; a loop that only asks whether one is waiting would never end.
     if (next >= script.size() && !wait) {
       FUZZ_CHECK(++idlePolls < 100000, "the launcher polls for keys that never come");
@@ -111,6 +120,48 @@ struct CheckingConsole : HeadlessConsole {
 };
 
 CheckingConsole checker;
+std::vector<std::string> startLines;  // the settings file of the start values
+
+// Line kinds of the settings file: the three 32-bit numbers, the four texts, 16-bit values.
+bool NumberLine(int line) { return line >= 19 && line <= 21; }
+bool TextLine(int line) { return (line >= 69 && line <= 71) || line == 73; }
+
+// Input after the 254: a count of edits (at most 32), each a line byte (1-73 after % 73 + 1)
+// and its new value: two bytes (a 16-bit value, little-endian), four for lines 19-21, or a
+// length byte and that many characters for a text line. The rest is the key script.
+std::string_view WriteEditedSettings(std::string_view input) {
+  size_t at = 0;
+  auto next = [&]() -> unsigned char {
+    return at < input.size() ? static_cast<unsigned char>(input[at++]) : 0;
+  };
+  std::vector<std::string> lines = startLines;
+  for (int edits = next() % 33; edits > 0; --edits) {
+    int line = next() % 73 + 1;
+    if (TextLine(line)) {
+      size_t length = std::min<size_t>(next(), input.size() - std::min(at, input.size()));
+      std::string text(input.substr(at, length));
+      at += length;
+      // A line end inside would only shift the later lines; keep one value per line.
+      for (char& c : text) {
+        if (c == '\r' || c == '\x1a') c = ' ';
+      }
+      lines[line - 1] = text;
+    } else if (NumberLine(line)) {
+      uint32_t value = next();
+      value |= next() << 8;
+      value |= next() << 16;
+      value |= static_cast<uint32_t>(next()) << 24;
+      lines[line - 1] = std::to_string(static_cast<int32_t>(value));
+    } else {
+      uint16_t value = static_cast<uint16_t>(next() | (next() << 8));
+      lines[line - 1] = std::to_string(static_cast<int16_t>(value));
+    }
+  }
+  std::string file;
+  for (const std::string& line : lines) file += line + "\r\n";
+  WriteWholeFile("bhrstart.cfg", file);
+  return input.substr(std::min(at, input.size()));
+}
 
 void PrepareDirectory() {
   EmptyWorkingDirectory();
@@ -126,7 +177,15 @@ void PrepareDirectory() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  MakeArgumentsAbsolute(argc, argv);
+  return 0;
+}
+
+static void SetUpOnce() {
+  static bool done = false;
+  if (done) return;
+  done = true;
   EnterScratchDirectory("launcher");
   unsetenv("COMSPEC");
   RecordOutsidePrograms(&programs);
@@ -134,16 +193,28 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     docText += "Line " + std::to_string(line) + " of the BRASSHOLLOWRUN notes" +
                (line % 7 == 0 ? std::string(300, '=') : std::string()) + "\r\n";
   }
-  return 0;
+  StartHeadlessConsole();
+  GiveStartValues();
+  SaveSettings("start.cfg");
+  std::string start = ReadWholeFile("start.cfg");
+  for (size_t at = 0, end; (end = start.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    startLines.push_back(start.substr(at, end - at));
+  }
+  FUZZ_CHECK(startLines.size() == 73, "the start values fill 73 lines");
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  SetUpOnce();
   PrepareDirectory();
   programs.clear();
+  std::string_view input(reinterpret_cast<const char*>(data), size);
+  bool edited = !input.empty() && input[0] == '\xfe';
+  if (edited) input = WriteEditedSettings(input.substr(1));
   StartHeadlessConsole();
   static_cast<HeadlessConsole&>(checker) = HeadlessConsole{};
   checker.idlePolls = 0;
-  checker.script.assign(reinterpret_cast<const char*>(data), size);
+  checker.stateRules = !edited;
+  checker.script.assign(input);
   UseConsoleBackend(&checker);
 
   int exitCode = -1;

@@ -41,17 +41,25 @@ std::vector<std::string> startLines;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  MakeArgumentsAbsolute(argc, argv);
+  return 0;
+}
+
+static void SetUpOnce() {
+  static bool done = false;
+  if (done) return;
+  done = true;
   EnterScratchDirectory("settings");
   StartHeadlessConsole();
   GiveStartValues();
   SaveSettings("start.cfg");
   startLines = SplitLines(ReadWholeFile("start.cfg"));
   FUZZ_CHECK(startLines.size() == 73, "the start values fill 73 lines");
-  return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  SetUpOnce();
   std::string bytes(reinterpret_cast<const char*>(data), size);
   StartHeadlessConsole();
   GiveStartValues();

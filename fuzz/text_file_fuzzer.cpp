@@ -26,13 +26,15 @@ void CheckText(const std::string& text, const std::string& expected, bool atEnd)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  EnterScratchDirectory("text");
-  StartHeadlessConsole();
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  MakeArgumentsAbsolute(argc, argv);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static bool entered = false;
+  if (!entered) EnterScratchDirectory("text");
+  entered = true;
   if (size == 0) return 0;
   size_t opCount = std::min<size_t>(data[0] % 64, size - 1);
   const uint8_t* ops = data + 1;
