@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <cstdlib>
 
@@ -218,8 +219,15 @@ void SkipLine(TextFile& file) {
   while (PeekByte(file) >= 0) {
     const char* start = file.in + file.inPos;
     const char* end = file.in + file.inLen;
-    const char* stop = start;
-    while (stop < end && *stop != '\r' && *stop != kEndOfText) ++stop;
+    // The line end or the end of the text, whichever comes first.
+    size_t length = static_cast<size_t>(end - start);
+    const char* stop = static_cast<const char*>(std::memchr(start, '\r', length));
+    if (stop) length = static_cast<size_t>(stop - start);
+    if (const void* eot = std::memchr(start, kEndOfText, length)) {
+      stop = static_cast<const char*>(eot);
+    } else if (!stop) {
+      stop = end;
+    }
     file.inPos += static_cast<size_t>(stop - start);
     if (stop == end) continue;
     if (*stop == kEndOfText) {

@@ -15,7 +15,7 @@ struct TextFile {
   std::string path;      // the entry actually used, after case-insensitive resolution
   std::string tempPath;  // writing: the new content goes here and replaces `path` on close
   std::string out;       // writing: bytes not yet written
-  char in[4096];         // reading: the buffer
+  char in[65536];        // reading: the buffer
   size_t inPos = 0;
   size_t inLen = 0;
   bool ended = false;       // reading: byte 26 or the physical end was reached
