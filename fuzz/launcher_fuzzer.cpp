@@ -120,7 +120,8 @@ struct CheckingConsole : HeadlessConsole {
 };
 
 CheckingConsole checker;
-std::vector<std::string> startLines;  // the settings file of the start values
+std::string startFile;  // the settings file of the start values
+std::vector<std::string> startLines;
 
 // Line kinds of the settings file: the three 32-bit numbers, the four texts, 16-bit values.
 bool NumberLine(int line) { return line >= 19 && line <= 21; }
@@ -196,9 +197,9 @@ static void SetUpOnce() {
   StartHeadlessConsole();
   GiveStartValues();
   SaveSettings("start.cfg");
-  std::string start = ReadWholeFile("start.cfg");
-  for (size_t at = 0, end; (end = start.find("\r\n", at)) != std::string::npos; at = end + 2) {
-    startLines.push_back(start.substr(at, end - at));
+  startFile = ReadWholeFile("start.cfg");
+  for (size_t at = 0, end; (end = startFile.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    startLines.push_back(startFile.substr(at, end - at));
   }
   FUZZ_CHECK(startLines.size() == 73, "the start values fill 73 lines");
 }
@@ -231,6 +232,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
              "unexpected end with exit code " + std::to_string(exitCode));
   FUZZ_CHECK(launcher.sharedTextFile.fd == -1, "no file stays open at the end");
   EndSearch(launcher.searchRecord);
+  // The backup is written once, at start-up, and always holds the start values.
+  std::string backup = ReadWholeFile("Bhrstart.bak");
+  FUZZ_CHECK(backup == startFile, "the backup holds the start values");
+  if (exitCode == 0) {
+    std::string saved = ReadWholeFile("bhrstart.cfg");
+    FUZZ_CHECK(std::count(saved.begin(), saved.end(), '\n') == 73, "the exit saves 73 lines");
+    std::string row;
+    for (const Cell& cell : console.cells[11]) row += static_cast<char>(cell.glyph);
+    FUZZ_CHECK(row.find(" BYE!") != std::string::npos, "the farewell notice is shown");
+  }
 
   // BHR_FUZZ_VERBOSE=1 tells what a script did: how it ended and which programs it started.
   static const bool verbose = std::getenv("BHR_FUZZ_VERBOSE") != nullptr;
