@@ -237,7 +237,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(backup == startFile, "the backup holds the start values");
   if (exitCode == 0) {
     std::string saved = ReadWholeFile("bhrstart.cfg");
-    FUZZ_CHECK(std::count(saved.begin(), saved.end(), '\n') == 73, "the exit saves 73 lines");
+    // A text may hold a line feed of its own, never a CR.
+    FUZZ_CHECK(std::count(saved.begin(), saved.end(), '\r') == 73, "the exit saves 73 lines");
     std::string row;
     for (const Cell& cell : console.cells[11]) row += static_cast<char>(cell.glyph);
     FUZZ_CHECK(row.find(" BYE!") != std::string::npos, "the farewell notice is shown");
