@@ -12,14 +12,6 @@ from tmux_harness import LauncherCase
 LISTER = "#!/bin/sh\nexec ls -l /proc/self/fd > %s 2>&1\n"
 
 
-def settings_text(changes=None):
-    lines = list(tmux_harness.START_SETTINGS)
-    lines[70] = "ATDT555-0123 "
-    for line, text in (changes or {}).items():
-        lines[line - 1] = text
-    return ("".join(l + "\r\n" for l in lines)).encode("latin-1")
-
-
 class Children(LauncherCase):
     def listed_descriptors(self, listing):
         """{descriptor: target} from the stand-in's listing, without ls's own."""
@@ -49,7 +41,7 @@ class Children(LauncherCase):
                     f.write(LISTER % listing)
                 os.chmod(stand_in, 0o755)
                 with open(self.path("bhrstart.cfg"), "wb") as f:
-                    f.write(settings_text(changes))
+                    f.write(tmux_harness.settings_bytes(changes))
                 for n in range(25):
                     with open(os.path.join(self.dir, "PW%02d.WAD" % n), "wb") as f:
                         f.write(b"PWAD")

@@ -8,14 +8,6 @@ import tmux_harness
 from tmux_harness import LauncherCase
 
 
-def settings_text(changes=None):
-    lines = list(tmux_harness.START_SETTINGS)
-    lines[70] = "ATDT555-0123 "
-    for line, text in (changes or {}).items():
-        lines[line - 1] = text
-    return ("".join(l + "\r\n" for l in lines)).encode("latin-1")
-
-
 # Choose mode in the EXTRA BHR STUFF window on its first item, "Read BHR.TXT".
 VIEWER_ITEM = {58: "9", 72: "0"}
 
@@ -44,7 +36,7 @@ class Restore(LauncherCase):
                 self.new_game_dir()
                 if changes is not None:
                     with open(self.path("bhrstart.cfg"), "wb") as f:
-                        f.write(settings_text(changes))
+                        f.write(tmux_harness.settings_bytes(changes))
                 if main_screen:
                     session, _ = self.launch_main()
                 else:

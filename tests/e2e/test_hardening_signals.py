@@ -15,30 +15,6 @@ from tmux_harness import LauncherCase
 BYE_ROW = "│ BYE! ║"
 
 
-def settings_text(changes=None):
-    lines = list(tmux_harness.START_SETTINGS)
-    lines[70] = "ATDT555-0123 "
-    for line, text in (changes or {}).items():
-        lines[line - 1] = text
-    return ("".join(l + "\r\n" for l in lines)).encode("latin-1")
-
-
-def children(pid):
-    """Process ids whose parent is `pid`."""
-    found = []
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open("/proc/%s/stat" % entry) as f:
-                stat = f.read()
-        except OSError:
-            continue
-        if int(stat[stat.rfind(")") + 2:].split()[1]) == pid:
-            found.append(int(entry))
-    return found
-
-
 def write_script(folder, name, text):
     path = os.path.join(folder, name)
     with open(path, "w") as f:
@@ -52,7 +28,7 @@ class Signals(LauncherCase):
         return [n for n in os.listdir(self.dir) if n.startswith(".") or n.endswith(".tmp")]
 
     def start_with_saved(self, changes=None):
-        old = settings_text(changes)
+        old = tmux_harness.settings_bytes(changes)
         with open(self.path("bhrstart.cfg"), "wb") as f:
             f.write(old)
         session, _ = self.launch_main()
@@ -89,7 +65,7 @@ class Signals(LauncherCase):
             for name, present, keys in cases:
                 with self.subTest(signal=sig.name, case=name):
                     self.new_game_dir()
-                    old = settings_text()
+                    old = tmux_harness.settings_bytes()
                     if present:
                         with open(self.path("bhrstart.cfg"), "wb") as f:
                             f.write(old)

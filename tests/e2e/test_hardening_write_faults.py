@@ -19,15 +19,6 @@ REPORT = re.compile(r"Runtime error (\d\d\d) at [0-9A-F]{4}:[0-9A-F]{4}\.")
 LONG_PWADS = "".join(" P%02d.WAD" % n for n in range(31))[:255]
 
 
-def settings_text(changes=None):
-    """The 73 start lines with `changes` {line: text} applied, CR LF after each."""
-    lines = list(tmux_harness.START_SETTINGS)
-    lines[70] = "ATDT555-0123 "
-    for line, text in (changes or {}).items():
-        lines[line - 1] = text
-    return ("".join(l + "\r\n" for l in lines)).encode("latin-1")
-
-
 def mount_tmpfs(case, options):
     """A fresh tmpfs mounted with `options`; skips the test where mounting is not allowed."""
     if shutil.which("mount") is None:
@@ -74,8 +65,8 @@ class WriteFaults(LauncherCase):
         self.assertEqual(leftovers, [], "half-made files left behind")
 
     def test_file_size_limit_on_save(self):
-        old = settings_text({73: LONG_PWADS})
-        backup_size = len(settings_text())
+        old = tmux_harness.settings_bytes({73: LONG_PWADS})
+        backup_size = len(tmux_harness.settings_bytes())
         self.assertLess(backup_size, 300)
         self.assertGreater(len(old), 400)
         # Each limit lets the backup and "chstr" be written but not the long settings file.
@@ -101,7 +92,7 @@ class WriteFaults(LauncherCase):
         for key in ("s", "Escape", "F10"):
             with self.subTest(key=key):
                 self.dir = mount_tmpfs(self, "size=64k")
-                old = settings_text({1: "31"})
+                old = tmux_harness.settings_bytes({1: "31"})
                 with open(self.path("bhrstart.cfg"), "wb") as f:
                     f.write(old)
                 session, _ = self.launch_main()
@@ -123,7 +114,7 @@ class WriteFaults(LauncherCase):
         for present in (False, True):
             with self.subTest(files_present=present):
                 self.dir = mount_tmpfs(self, "size=1m")
-                old = settings_text()
+                old = tmux_harness.settings_bytes()
                 if present:
                     for name in ("bhrstart.cfg", "Bhrstart.bak", "chstr"):
                         with open(self.path(name), "wb") as f:
@@ -141,7 +132,7 @@ class WriteFaults(LauncherCase):
     def test_directory_named_pwads_stops_the_pwad_menu(self):
         os.mkdir(self.path("pwads"))
         with open(self.path("bhrstart.cfg"), "wb") as f:
-            f.write(settings_text({72: "0"}))  # Choose mode, Map window, item 1
+            f.write(tmux_harness.settings_bytes({72: "0"}))  # Choose mode, Map window, item 1
         with open(self.path("A.WAD"), "wb") as f:
             f.write(b"PWAD")
         session, _ = self.launch_main()
@@ -149,7 +140,7 @@ class WriteFaults(LauncherCase):
         session.press("Enter")
         self.assertFatalStop(session, 5)
         self.assertTrue(os.path.isdir(self.path("pwads")))
-        self.assertEqual(self.read("bhrstart.cfg"), settings_text({72: "0"}))
+        self.assertEqual(self.read("bhrstart.cfg"), tmux_harness.settings_bytes({72: "0"}))
         self.assertNoTempFiles()
 
 

@@ -46,6 +46,35 @@ START_SETTINGS = (
     + ["0"] * 39 + ["1"] + ["1"] * 10 + ["2", "8", None, "1", "0"])
 
 
+def settings_bytes(changes=None):
+    """The 73 start lines with a 13-character dial text and `changes` {line: text} applied,
+    CR LF after each, as a settings file holds them."""
+    lines = list(START_SETTINGS)
+    lines[70] = "ATDT555-0123 "
+    for line, text in (changes or {}).items():
+        lines[line - 1] = text
+    return ("".join(l + "\r\n" for l in lines)).encode("latin-1")
+
+
+def process_stats():
+    """(pid, command name, fields after the name) of every process in /proc."""
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as f:
+                stat = f.read()
+        except OSError:
+            continue
+        # The command name may hold blanks; the fields after its ")" are plain.
+        yield int(entry), stat[stat.find("(") + 1:stat.rfind(")")], stat[stat.rfind(")") + 2:].split()
+
+
+def child_pids(parent):
+    """Process ids whose parent is `parent`."""
+    return [pid for pid, _, fields in process_stats() if int(fields[1]) == parent]
+
+
 class Cell:
     __slots__ = ("char", "fg", "bg", "bold")
 
@@ -355,18 +384,9 @@ class Session:
     def launcher_pid(self):
         """Process id of the running launcher (the wrapper's child), or None."""
         wrapper = int(self.tmux("display-message", "-p", "-t", "bhr", "#{pane_pid}").strip())
-        for entry in os.listdir("/proc"):
-            if not entry.isdigit():
-                continue
-            try:
-                with open("/proc/%s/stat" % entry) as f:
-                    stat = f.read()
-            except OSError:
-                continue
-            # The command name may hold blanks; the fields after its ")" are plain.
-            fields = stat[stat.rfind(")") + 2:].split()
-            if int(fields[1]) == wrapper and "sleep" not in stat[:stat.rfind(")")]:
-                return int(entry)
+        for pid, name, fields in process_stats():
+            if int(fields[1]) == wrapper and "sleep" not in name:
+                return pid
         return None
 
     def stty(self, when="after"):

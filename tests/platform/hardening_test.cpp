@@ -17,21 +17,7 @@
 
 namespace fs = std::filesystem;
 
-class HardeningTest : public LauncherTest {
- protected:
-  std::set<std::string> Entries() {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename());
-    return names;
-  }
-  void Save(const std::string& name, const std::string& text) {
-    TextFile file;
-    AssignFile(file, name);
-    RewriteFile(file);
-    WriteString(file, text);
-    CloseFile(file);
-  }
-};
+using HardeningTest = LauncherTest;
 
 // What the signal handlers do on SIGTERM and SIGHUP, with files in every state.
 TEST_F(HardeningTest, EndingSignalRemovesOnlyUnfinishedContent) {
@@ -66,11 +52,11 @@ TEST_F(HardeningTest, EndingSignalRemovesOnlyUnfinishedContent) {
 TEST_F(HardeningTest, FinishedAndFailedWritesAreForgotten) {
   // More writes than the handler keeps note of, each finished: nothing stays noted, so a
   // later signal removes nothing and the next writes are noted again.
-  for (int round = 0; round < 10; ++round) Save("file" + std::to_string(round), "content");
+  for (int round = 0; round < 10; ++round) SaveText("file" + std::to_string(round), "content");
   WriteFile("pwads", "");
   fs::remove(dir / "pwads");
   fs::create_directory(dir / "pwads");
-  EXPECT_EQ(Run([&] { Save("pwads", "x"); }), 5);
+  EXPECT_EQ(Run([&] { SaveText("pwads", "x"); }), 5);
 
   TextFile open;
   AssignFile(open, "late");
@@ -163,14 +149,14 @@ TEST_F(HardeningTest, NewContentGoesWhereALinkPoints) {
     for (const auto& [name, target] : c.links) fs::create_symlink(target, dir / name);
     if (c.existing) WriteFile(c.existing, "old\r\n");
     const std::string& name = c.links.front().first;
-    EXPECT_EQ(Run([&] { Save(name, "new\r\n"); }), -1);
+    EXPECT_EQ(Run([&] { SaveText(name, "new\r\n"); }), -1);
     for (const auto& link : c.links) EXPECT_TRUE(fs::is_symlink(dir / link.first));
     EXPECT_EQ(ReadFile(c.endsIn), "new\r\n");
     EXPECT_EQ(ReadFile(name), "new\r\n");
   }
   fs::create_symlink("loop2", dir / "loop1");
   fs::create_symlink("loop1", dir / "loop2");
-  EXPECT_EQ(Run([&] { Save("loop1", "new"); }), 3);
+  EXPECT_EQ(Run([&] { SaveText("loop1", "new"); }), 3);
   EXPECT_TRUE(fs::is_symlink(dir / "loop1"));
   for (const auto& entry : fs::directory_iterator(dir)) {
     EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();

@@ -17,19 +17,6 @@ namespace fs = std::filesystem;
 
 class TextFileTest : public LauncherTest {
  protected:
-  // Every entry of the working directory, hidden ones included.
-  std::set<std::string> Entries() {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename());
-    return names;
-  }
-  void Save(const std::string& name, const std::string& text) {
-    TextFile file;
-    AssignFile(file, name);
-    RewriteFile(file);
-    WriteString(file, text);
-    CloseFile(file);
-  }
   TextFile file;
 };
 
@@ -232,12 +219,12 @@ TEST_F(TextFileTest, NamesResolveIgnoringCase) {
   CloseFile(file);
 
   // Rewriting under another spelling replaces the existing entry.
-  Save("BHRSTART.BAK", "8\r\n");
+  SaveText("BHRSTART.BAK", "8\r\n");
   EXPECT_EQ(Entries(), std::set<std::string>{"Bhrstart.bak"});
   EXPECT_EQ(ReadFile("Bhrstart.bak"), "8\r\n");
 
   // A new file is spelled as the program spells it.
-  Save("NewFile.Txt", "x");
+  SaveText("NewFile.Txt", "x");
   EXPECT_EQ(Entries(), (std::set<std::string>{"Bhrstart.bak", "NewFile.Txt"}));
 
   // The exact spelling wins over another entry that differs only in case.
@@ -295,11 +282,11 @@ TEST_F(TextFileTest, WriteProtectionIsAccessDenied) {
   if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   WriteFile("locked.cfg", "old\r\n");
   fs::permissions(dir / "locked.cfg", fs::perms::owner_read);
-  EXPECT_EQ(Run([&] { Save("locked.cfg", "new"); }), 5);
+  EXPECT_EQ(Run([&] { SaveText("locked.cfg", "new"); }), 5);
   EXPECT_EQ(ReadFile("locked.cfg"), "old\r\n");
 
   fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_EQ(Run([&] { Save("fresh.cfg", "new"); }), 5);
+  EXPECT_EQ(Run([&] { SaveText("fresh.cfg", "new"); }), 5);
   fs::permissions(dir, fs::perms::owner_all);
   EXPECT_FALSE(Exists("fresh.cfg"));
 }

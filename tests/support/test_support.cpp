@@ -12,6 +12,7 @@
 #include "platform/cp437.h"
 #include "platform/fatal.h"
 #include "platform/process.h"
+#include "platform/text_file.h"
 
 namespace fs = std::filesystem;
 
@@ -57,6 +58,20 @@ std::string LauncherTest::ReadFile(const std::string& name) {
 }
 
 bool LauncherTest::Exists(const std::string& name) { return fs::exists(dir / name); }
+
+std::set<std::string> LauncherTest::Entries() {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename());
+  return names;
+}
+
+void LauncherTest::SaveText(const std::string& name, const std::string& text) {
+  TextFile file;
+  AssignFile(file, name);
+  RewriteFile(file);
+  WriteString(file, text);
+  CloseFile(file);
+}
 
 std::string ScreenText(int column, int row, int length) {
   std::string out;

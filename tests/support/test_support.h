@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,10 @@ class LauncherTest : public ::testing::Test {
   void WriteFile(const std::string& name, std::string_view bytes);
   std::string ReadFile(const std::string& name);
   bool Exists(const std::string& name);
+  // Every entry of the working directory, hidden ones included.
+  std::set<std::string> Entries();
+  // Writes `text` as the file `name` through the launcher's own text-file operations.
+  void SaveText(const std::string& name, const std::string& text);
 
   std::filesystem::path dir;          // the working directory of the test
   std::filesystem::path previousDir;  // restored afterwards
