@@ -61,6 +61,11 @@ static void SetUpOnce() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SetUpOnce();
   std::string bytes(reinterpret_cast<const char*>(data), size);
+  // Byte 255 first: about 64 KB of blanks go in front (the next byte takes some off), which
+  // the first number passes over, so that the lines straddle the end of the reader's buffer.
+  if (size >= 2 && data[0] == 0xFF) {
+    bytes = std::string(sizeof launcher.sharedTextFile.in - (data[1] & 0x7F), ' ') + bytes.substr(2);
+  }
   StartHeadlessConsole();
   GiveStartValues();
   WriteWholeFile("bhrstart.cfg", bytes);

@@ -1,4 +1,4 @@
-// Any bytes as a text file, read by a sequence of ReadText, SkipLine, ReadLineText,
+// Any bytes as a text file (behind a long line when the input asks), read by a sequence of ReadText, SkipLine, ReadLineText,
 // ReadNumber and reopenings that the input's first bytes choose. Every result is compared
 // with a plain model of the reading rules; a text never exceeds 255 characters and never
 // holds CR or byte 26; past the end every text is empty and every number 0.
@@ -15,6 +15,7 @@
 namespace {
 
 TextFile file;
+constexpr size_t kReadBuffer = sizeof file.in;
 
 void CheckText(const std::string& text, const std::string& expected, bool atEnd) {
   FUZZ_CHECK(text.size() <= 255, "a text holds at most 255 characters");
@@ -36,9 +37,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!entered) EnterScratchDirectory("text");
   entered = true;
   if (size == 0) return 0;
+  // First byte: the number of operations (low six bits); 64 set puts one long line of about
+  // 64 KB in front, its length from the next byte, so that what follows straddles the end of
+  // the reader's buffer.
+  std::string filler;
+  if (data[0] & 0x40 && size >= 2) {
+    filler = std::string(kReadBuffer - 2 - (data[1] & 0x7F), 'x') + "\r\n";
+    ++data;
+    --size;
+  }
   size_t opCount = std::min<size_t>(data[0] % 64, size - 1);
   const uint8_t* ops = data + 1;
-  std::string bytes(reinterpret_cast<const char*>(data + 1 + opCount), size - 1 - opCount);
+  std::string bytes = filler + std::string(reinterpret_cast<const char*>(data + 1 + opCount),
+                                           size - 1 - opCount);
   WriteWholeFile("sample.txt", bytes);
   StartHeadlessConsole();
 
