@@ -145,3 +145,10 @@ std::optional<int32_t> ModelWholeNumber(std::string_view text) {
   if (number < INT32_MIN || number > INT32_MAX) return std::nullopt;
   return static_cast<int32_t>(number);
 }
+
+// Every target that works in a scratch directory takes its corpus paths from the directory
+// it was started in.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  MakeArgumentsAbsolute(argc, argv);
+  return 0;
+}

@@ -178,11 +178,6 @@ void PrepareDirectory() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  MakeArgumentsAbsolute(argc, argv);
-  return 0;
-}
-
 static void SetUpOnce() {
   static bool done = false;
   if (done) return;

@@ -41,11 +41,6 @@ std::vector<std::string> startLines;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  MakeArgumentsAbsolute(argc, argv);
-  return 0;
-}
-
 static void SetUpOnce() {
   static bool done = false;
   if (done) return;

@@ -27,11 +27,6 @@ void CheckText(const std::string& text, const std::string& expected, bool atEnd)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  MakeArgumentsAbsolute(argc, argv);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool entered = false;
   if (!entered) EnterScratchDirectory("text");
