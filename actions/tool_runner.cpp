@@ -24,15 +24,15 @@ constexpr Notice kPresentBefore{" already exists", 28, 0};
 constexpr Notice kCreated{" created", 32, -7};
 constexpr Notice kNotCreated{" was not created", 27, 1};
 
-// The product counts as present only when the directory search finds exactly its name.
+// The product counts as present only when the directory search finds exactly its name. The
+// name goes through the scratch file on every probe, also when nothing was found.
 bool ProductPresent(std::string_view productName) {
   SearchRecord search;
   bool found = FindFirst(productName, kArchiveAttribute, search);
   std::string name = search.name;
   EndSearch(search);
-  if (!found) return false;
   ScratchCopy(name);
-  return launcher.scratchText == productName;
+  return found && launcher.scratchText == productName;
 }
 
 void ShowNotice(const Notice& notice, std::string_view productName, int messageWidth) {

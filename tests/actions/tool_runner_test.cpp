@@ -131,6 +131,24 @@ TEST_F(ToolRunnerTest, MergeStepReportsWhetherItsProductNowExists) {
   }
 }
 
+TEST_F(ToolRunnerTest, EveryProbeGoesThroughTheScratchFile) {
+  // Without the product the first probe still writes "chstr".
+  UseStandIn("");
+  Keys("x");
+  Run([] { ToolRunner(kSteps[0].command, "DSP.WAD", 24); });
+  EXPECT_TRUE(Exists("chstr"));
+
+  // So a scratch file that cannot be written stops the program before the tool runs.
+  std::filesystem::remove(dir / "chstr");
+  std::filesystem::remove(dir / "comspec.log");
+  std::filesystem::create_directory(dir / "chstr");
+  StartHeadlessConsole();
+  Keys("x");
+  EXPECT_GT(Run([] { ToolRunner(kSteps[0].command, "DSP.WAD", 24); }), 0);
+  EXPECT_FALSE(Exists("comspec.log"));
+  EXPECT_EQ(ScreenRow(1).substr(0, 14), "Runtime error ");
+}
+
 TEST_F(ToolRunnerTest, ExecutablePatchRunsOnlyAfterItsBackup) {
   struct Case {
     const char* name;
