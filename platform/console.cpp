@@ -1,5 +1,6 @@
 #include "platform/console.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/console_backend.h"
@@ -9,6 +10,8 @@
 ConsoleScreen console;
 
 namespace {
+
+constexpr size_t kNumberTextLimit = 32;
 
 HeadlessConsole defaultHeadless;
 ConsoleBackend* backend = &defaultHeadless;
@@ -211,7 +214,9 @@ std::optional<int32_t> GetNumber() {
     size_t start = line.find_first_not_of(' ');
     if (start == std::string::npos) continue;
     size_t end = line.find(' ', start);
-    std::string_view word = std::string_view(line).substr(start, end - start);
+    // As for a number read from a file, only the word's first 32 characters count.
+    std::string_view word =
+        std::string_view(line).substr(start, std::min(end - start, kNumberTextLimit));
     int32_t value = 0;
     if (ParseWholeNumber(word, value)) return value;
     return std::nullopt;

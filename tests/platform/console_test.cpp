@@ -192,6 +192,9 @@ TEST_F(ConsoleTest, GetNumberTakesTheFirstWordOfTheFirstLineWithOne) {
       {"abc\r", std::nullopt, 2},
       {"12x 3\r", std::nullopt, 2},
       {"99999999999\r", std::nullopt, 2},
+      // Only the first 32 characters of the word count, as for a number in a file.
+      {std::string(30, '0') + "42x\r", 42, 2},
+      {std::string(22, '0') + "21474836479\r", 2147483647, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
