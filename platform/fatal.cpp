@@ -1,8 +1,20 @@
 #include "platform/fatal.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/console.h"
+
+namespace {
+
+// A cursor placed off the screen writes nothing, but the closing line must be seen: it goes
+// to the nearest cell of the screen, where the terminal shows the cursor.
+void BringCursorOnScreen() {
+  MoveCursor(std::clamp(console.cursorColumn, 1, kScreenColumns),
+             std::clamp(console.cursorRow, 1, kScreenRows));
+}
+
+}  // namespace
 
 std::string FatalReportLine(int errorNumber, unsigned place) {
   char line[48];
@@ -12,6 +24,7 @@ std::string FatalReportLine(int errorNumber, unsigned place) {
 }
 
 void FatalIoStop(int errorNumber, unsigned place) {
+  BringCursorOnScreen();
   WriteLine(FatalReportLine(errorNumber, place));
   PresentScreen();
   throw ProgramEnd{errorNumber};
@@ -23,6 +36,7 @@ void EndProgram(int exitCode) {
 }
 
 void BreakProgram() {
+  BringCursorOnScreen();
   WriteLine("^C");
   PresentScreen();
   throw ProgramEnd{255};

@@ -38,3 +38,16 @@ TEST_F(FatalTest, TheReportLineStandsAtTheCursorAndTheErrorIsTheExitCode) {
     EXPECT_GT(headless->presentations, presentations);
   }
 }
+
+TEST_F(FatalTest, ACursorOffTheScreenStillShowsTheClosingLine) {
+  // The report goes to the nearest cell of the screen, where the terminal shows the cursor.
+  MoveCursor(5, 30);
+  EXPECT_EQ(Run([] { FatalIoStop(5, FailPlace::Create); }), 5);
+  EXPECT_TRUE(RowsAre(24, {"    Runtime error 005 at 0000:0001.", ""}));
+
+  StartHeadlessConsole();
+  MoveCursor(-3, 2);
+  EXPECT_EQ(Run([] { BreakProgram(); }), 255);
+  EXPECT_TRUE(RowsAre(2, {"^C"}));
+  EXPECT_EQ(console.cursorRow, 3);
+}
