@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <csignal>
@@ -298,6 +299,8 @@ int NoteUnfinishedFile(const std::string& path) {
     if (unfinishedInUse[slot]) continue;
     path.copy(unfinishedPaths[slot], path.size());
     unfinishedPaths[slot][path.size()] = '\0';
+    // The compiler may not move the path's bytes past the flag a handler reads first.
+    std::atomic_signal_fence(std::memory_order_release);
     unfinishedInUse[slot] = 1;
     return slot;
   }
