@@ -104,7 +104,9 @@ void CopyCommand(const std::vector<std::string>& words, bool talk) {
                      ".bhrcopy-" + std::to_string(getpid()) + ".tmp";
   int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
   int unfinished = NoteUnfinishedFile(temp);
-  int out = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // A leftover of an earlier run, or a link planted under the name, is removed, never followed.
+  unlink(temp.c_str());
+  int out = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   bool ok = in >= 0 && out >= 0;
   char buffer[65536];
   while (ok) {

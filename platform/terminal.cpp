@@ -227,6 +227,12 @@ std::string Capability(const char* name) {
   return value;
 }
 
+// A parameterised capability filled in; empty when terminfo cannot expand it.
+std::string Expanded(const char* capability, int first, int second = 0) {
+  const char* value = tiparm(capability, first, second);
+  return value ? value : std::string();
+}
+
 // The capabilities from terminfo; the usual ANSI strings where it has none.
 TerminalCaps LoadCaps(bool utf8) {
   int error = 0;
@@ -237,7 +243,7 @@ TerminalCaps LoadCaps(bool utf8) {
   caps.utf8 = utf8;
   for (int row = 0; row < kScreenRows; ++row) {
     for (int column = 0; column < kScreenColumns; ++column) {
-      caps.moveTo[row][column] = tiparm(address.c_str(), row, column);
+      caps.moveTo[row][column] = Expanded(address.c_str(), row, column);
     }
   }
   int colourCount = tigetnum("colors");
@@ -245,9 +251,9 @@ TerminalCaps LoadCaps(bool utf8) {
   std::string setBackground = Capability("setab");
   caps.colours = setForeground.empty() || colourCount < 0 ? 0 : colourCount;
   for (int colour = 0; colour < 16 && colour < caps.colours; ++colour) {
-    caps.foreground[colour] = tiparm(setForeground.c_str(), colour);
+    caps.foreground[colour] = Expanded(setForeground.c_str(), colour);
     if (colour < 8 && !setBackground.empty()) {
-      caps.background[colour] = tiparm(setBackground.c_str(), colour);
+      caps.background[colour] = Expanded(setBackground.c_str(), colour);
     }
   }
   caps.bold = Capability("bold");

@@ -110,6 +110,16 @@ TEST_F(ProcessTest, BuiltInCopy) {
   }
 }
 
+TEST_F(ProcessTest, CopyNeverFollowsALinkPlantedAtItsWorkingName) {
+  WriteFile("a.txt", "new");
+  WriteFile("victim.txt", "keep");
+  fs::create_symlink("victim.txt", dir / (".bhrcopy-" + std::to_string(getpid()) + ".tmp"));
+  EXPECT_EQ(Printed([] { RunBuiltInInterpreter("copy a.txt b.txt"); }),
+            "        1 file(s) copied.\n");
+  EXPECT_EQ(ReadFile("b.txt"), "new");
+  EXPECT_EQ(ReadFile("victim.txt"), "keep");
+}
+
 TEST_F(ProcessTest, ProgramsAreFoundIgnoringCaseAndGetTheirWordsAsArguments) {
   struct Case {
     const char* file;
