@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/process.h"
 #include "platform/program_recorder.h"
+#include "support/host.h"
 #include "support/test_support.h"
 
 namespace {
@@ -43,13 +44,13 @@ class ToolRunnerTest : public LauncherTest {
   // its parameter text contains `when`.
   void UseStandIn(const std::string& makes, const std::string& when = "") {
     RecordOutsidePrograms(nullptr);
-    setenv("COMSPEC", BHR_TEST_STANDINS "/comspec_standin.sh", 1);
-    setenv("BHR_STANDIN_MAKES", makes.c_str(), 1);
-    setenv("BHR_STANDIN_WHEN", when.c_str(), 1);
+    SetEnvironmentValue("COMSPEC", StandInProgram("comspec_standin.sh"));
+    SetEnvironmentValue("BHR_STANDIN_MAKES", makes);
+    SetEnvironmentValue("BHR_STANDIN_WHEN", when);
   }
   void TearDown() override {
-    unsetenv("BHR_STANDIN_MAKES");
-    unsetenv("BHR_STANDIN_WHEN");
+    RemoveEnvironmentValue("BHR_STANDIN_MAKES");
+    RemoveEnvironmentValue("BHR_STANDIN_WHEN");
     LauncherTest::TearDown();
   }
   // The parameter texts the stand-in was started with, in order.

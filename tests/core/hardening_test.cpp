@@ -1,10 +1,10 @@
-// The launcher's own files where something else stands in the way: a directory, a symbolic
-// link to a file elsewhere, a link to a file not made yet.
+// The launcher's own files where something else stands in the way: a directory, an entry
+// that is no file. (Symbolic links: hardening_posix_test.cpp.)
 
 #include <set>
 
-#include "core/launcher_state.h"
 #include "app/main_loop.h"
+#include "core/launcher_state.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -16,7 +16,7 @@ class FileHardeningTest : public LauncherTest {
   std::set<std::string> HiddenEntries() {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir)) {
-      std::string name = entry.path().filename();
+      std::string name = entry.path().filename().string();
       if (name.starts_with(".")) names.insert(name);
     }
     return names;
@@ -88,36 +88,6 @@ TEST_F(FileHardeningTest, SettingsFileReplacedByADirectoryLater) {
     EXPECT_TRUE(fs::is_directory(dir / name));
     EXPECT_TRUE(HiddenEntries().empty());
     EXPECT_TRUE(programs.empty());  // F10 launched nothing
-  }
-}
-
-// The settings file as a symbolic link: loaded through the link, saved to where it points,
-// and the link stays, also when the first start creates the file it points to.
-TEST_F(FileHardeningTest, SettingsFileAsALink) {
-  struct Case {
-    const char* what;
-    bool targetPresent;
-    std::string keys;
-    std::string expected;  // the target's content afterwards
-  };
-  const std::vector<Case> cases = {
-      {"loaded and saved through the link", true, Key::Right + Key::Esc,
-       SettingsText({{1, "32"}, {72, "1"}})},
-      {"created through the link at the first start", false, Key::Esc, SettingsText()},
-      {"saved with s", true, Key::Right + "s" + Key::Right, SettingsText({{1, "32"}})},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
-    fs::create_directory(dir / "keep");
-    fs::create_symlink("keep/bhrstart.cfg", dir / "bhrstart.cfg");
-    if (c.targetPresent) WriteFile("keep/bhrstart.cfg", SettingsText({{1, "31"}}));
-    Keys(c.keys);
-    int code = Run([] { RunLauncher(); });
-    EXPECT_TRUE(code == 0 || code == -1) << code << ScreenDump();
-    EXPECT_TRUE(fs::is_symlink(dir / "bhrstart.cfg"));
-    EXPECT_EQ(ReadFile("keep/bhrstart.cfg"), c.expected);
-    EXPECT_TRUE(HiddenEntries().empty());
   }
 }
 

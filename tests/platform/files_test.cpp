@@ -99,12 +99,10 @@ TEST_F(FilesTest, SearchReportsRegularDosFilesInUpperCase) {
   }
   fs::permissions(dir / "locked.wad", fs::perms::owner_read);
   fs::create_directory(dir / "folder.wad");
-  fs::create_symlink("lower.wad", dir / "link.wad");
-  fs::create_symlink("folder.wad", dir / "dirlink.wad");
 
   SearchRecord search;
   const std::map<std::string, int> want = {
-      {"DOOM2.WAD", 1}, {"LOWER.WAD", 1}, {"UPPER.WAD", 1}, {"LOCKED.WAD", 1}, {"LINK.WAD", 1}};
+      {"DOOM2.WAD", 1}, {"LOWER.WAD", 1}, {"UPPER.WAD", 1}, {"LOCKED.WAD", 1}};
   EXPECT_EQ(SearchAll("*.wad", search), want);
   EXPECT_EQ(search.handle, nullptr);
 

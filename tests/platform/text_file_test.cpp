@@ -1,10 +1,4 @@
 #include "platform/text_file.h"
-#include "platform/whole_number.h"
-
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <functional>
@@ -12,14 +6,13 @@
 
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/text_file_fixture.h"
+#include "platform/whole_number.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
 
-class TextFileTest : public LauncherTest {
- protected:
-  TextFile file;
-};
+class TextFileTest : public TextFileTestBase {};
 
 TEST_F(TextFileTest, WholeNumberTexts) {
   struct Case {
@@ -277,64 +270,4 @@ TEST_F(TextFileTest, FailuresStopWithTheDosErrorNumber) {
   }
   EXPECT_TRUE(fs::is_directory(dir / "pwads"));
   EXPECT_EQ(Entries(), (std::set<std::string>{"kept", "pwads"}));
-}
-
-TEST_F(TextFileTest, WriteProtectionIsAccessDenied) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
-  WriteFile("locked.cfg", "old\r\n");
-  fs::permissions(dir / "locked.cfg", fs::perms::owner_read);
-  EXPECT_EQ(Run([&] { SaveText("locked.cfg", "new"); }), 5);
-  EXPECT_EQ(ReadFile("locked.cfg"), "old\r\n");
-
-  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_EQ(Run([&] { SaveText("fresh.cfg", "new"); }), 5);
-  fs::permissions(dir, fs::perms::owner_all);
-  EXPECT_FALSE(Exists("fresh.cfg"));
-}
-
-// A write refused at the file-size limit: error 101, and the old file stays byte for byte.
-TEST_F(TextFileTest, RefusedWriteKeepsTheOldFile) {
-  const std::string old = "old settings\r\n1\r\n2\r\n";
-  WriteFile("bhrstart.cfg", old);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    rlimit limit{100, 100};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    int code = Run([&] {
-      AssignFile(file, "bhrstart.cfg");
-      file.durable = true;
-      RewriteFile(file);
-      for (int i = 0; i < 1000; ++i) {
-        WriteString(file, "a longer line of settings");
-        WriteLineEnd(file);
-      }
-      CloseFile(file);
-    });
-    bool reported = ScreenRow(1).starts_with("Runtime error 101 at 0000:0004.");
-    _exit(reported ? code : 99);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status)) << "the child was killed by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 101);
-  EXPECT_EQ(ReadFile("bhrstart.cfg"), old);
-  EXPECT_EQ(Entries(), std::set<std::string>{"bhrstart.cfg"});
-}
-
-TEST_F(TextFileTest, HostErrorsBecomeDosNumbers) {
-  struct Case {
-    int host;
-    bool writing;
-    int dos;
-  };
-  const std::vector<Case> cases = {
-      {ENOENT, false, 2}, {ENOTDIR, false, 3}, {EACCES, false, 5},  {EPERM, true, 5},
-      {EISDIR, false, 5}, {ENOSPC, true, 101}, {EFBIG, true, 101},  {EROFS, false, 150},
-      {EROFS, true, 150}, {EIO, true, 152},    {EINVAL, true, 101},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(strerror(c.host)) + (c.writing ? " writing" : ""));
-    EXPECT_EQ(DosErrorFromErrno(c.host, c.writing), c.dos);
-  }
 }

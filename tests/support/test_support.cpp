@@ -1,7 +1,5 @@
 #include "support/test_support.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -14,6 +12,7 @@
 #include "platform/process.h"
 #include "platform/program_recorder.h"
 #include "platform/text_file.h"
+#include "support/host.h"
 
 namespace fs = std::filesystem;
 
@@ -21,10 +20,10 @@ void LauncherTest::SetUp() {
   previousDir = fs::current_path();
   std::random_device random;
   dir = fs::temp_directory_path() /
-        ("bhrtest-" + std::to_string(getpid()) + "-" + std::to_string(random()));
+        ("bhrtest-" + std::to_string(random()) + "-" + std::to_string(random()));
   fs::create_directories(dir);
   fs::current_path(dir);
-  unsetenv("COMSPEC");
+  RemoveEnvironmentValue("COMSPEC");
   headless = &StartHeadlessConsole();
   GiveStartValues();
   programs.clear();
@@ -58,11 +57,14 @@ std::string LauncherTest::ReadFile(const std::string& name) {
   return text.str();
 }
 
-bool LauncherTest::Exists(const std::string& name) { return fs::exists(dir / name); }
+bool LauncherTest::Exists(const std::string& name) {
+  return fs::exists(dir / name);
+}
 
 std::set<std::string> LauncherTest::Entries() {
   std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(dir))
+    names.insert(entry.path().filename().string());
   return names;
 }
 
@@ -82,7 +84,9 @@ std::string ScreenText(int column, int row, int length) {
   return out;
 }
 
-std::string ScreenRow(int row) { return ScreenText(1, row, kScreenColumns); }
+std::string ScreenRow(int row) {
+  return ScreenText(1, row, kScreenColumns);
+}
 
 std::vector<std::string> ScreenRows() {
   std::vector<std::string> rows;
@@ -97,8 +101,12 @@ static std::string ColourRow(int row, bool foreground) {
   return out;
 }
 
-std::string ForegroundRow(int row) { return ColourRow(row, true); }
-std::string BackgroundRow(int row) { return ColourRow(row, false); }
+std::string ForegroundRow(int row) {
+  return ColourRow(row, true);
+}
+std::string BackgroundRow(int row) {
+  return ColourRow(row, false);
+}
 
 std::string ScreenDump() {
   std::string out = "\n";
@@ -121,25 +129,24 @@ std::string ScreenDump() {
     std::string wantTrimmed = want;
     while (!wantTrimmed.empty() && wantTrimmed.back() == ' ') wantTrimmed.pop_back();
     if (gotTrimmed != wantTrimmed) {
-      return ::testing::AssertionFailure()
-             << "row " << row << "\n  want |" << want << "|\n  got  |" << got << "|"
-             << ScreenDump();
+      return ::testing::AssertionFailure() << "row " << row << "\n  want |" << want << "|\n  got  |"
+                                           << got << "|" << ScreenDump();
     }
   }
   return ::testing::AssertionSuccess();
 }
 
 std::string SettingsText(const std::vector<std::pair<int, std::string>>& changes) {
-  std::vector<std::string> lines = {"29", "10", "55", "19", "59", "14", "57", "8",  "51",
-                                    "3",  "32", "2",  "10", "3",  "3",  "8",  "3",  "17"};
+  std::vector<std::string> lines = {"29", "10", "55", "19", "59", "14", "57", "8", "51",
+                                    "3",  "32", "2",  "10", "3",  "3",  "8",  "3", "17"};
   for (int line = 19; line <= 57; ++line) lines.push_back("0");
-  lines.push_back("1");                                      // 58
+  lines.push_back("1");  // 58
   for (int line = 59; line <= 68; ++line) lines.push_back("1");
-  lines.push_back("2");                                      // 69
-  lines.push_back("8");                                      // 70
-  lines.push_back(std::string(kDefaultPhoneNumber));         // 71
-  lines.push_back("1");                                      // 72
-  lines.push_back("0");                                      // 73
+  lines.push_back("2");                               // 69
+  lines.push_back("8");                               // 70
+  lines.push_back(std::string(kDefaultPhoneNumber));  // 71
+  lines.push_back("1");                               // 72
+  lines.push_back("0");                               // 73
   for (const auto& [line, text] : changes) lines[line - 1] = text;
   std::string out;
   for (const std::string& line : lines) out += line + "\r\n";

@@ -1,0 +1,176 @@
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "platform/files.h"
+#include "platform/process_host.h"
+#include "platform/text_file.h"
+#include "platform/win32_text.h"
+#include "platform/windows_rules.h"
+
+namespace {
+
+bool IsRegularFile(const std::string& path) {
+  DWORD attributes = GetFileAttributesW(WideText(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
+}
+
+bool EndsWithProgramExtension(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string_view extension = std::string_view(name).substr(name.size() - 4);
+  return SameNameIgnoringCase(extension, ".com") || SameNameIgnoringCase(extension, ".exe");
+}
+
+// The program `word` names in `folder` ("" is the working directory): the word itself when it
+// ends in .com or .exe, else the word with .com, then with .exe, as DOS looks for them. The
+// file system ignores case by itself.
+std::string FindInFolder(const std::string& folder, const std::string& word) {
+  std::string base = folder.empty() || folder.back() == '\\' || folder.back() == '/'
+                         ? folder + word
+                         : folder + "\\" + word;
+  if (EndsWithProgramExtension(word)) return IsRegularFile(base) ? base : std::string();
+  for (const char* extension : {".com", ".exe"}) {
+    if (IsRegularFile(base + extension)) return base + extension;
+  }
+  return {};
+}
+
+// The same file under two names (links, case, a path through another folder).
+bool SameFile(const std::string& a, const std::string& b) {
+  BY_HANDLE_FILE_INFORMATION info[2];
+  const std::string* names[2] = {&a, &b};
+  for (int i = 0; i < 2; ++i) {
+    HANDLE handle = CreateFileW(WideText(*names[i]).c_str(), 0,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    bool known = GetFileInformationByHandle(handle, &info[i]);
+    CloseHandle(handle);
+    if (!known) return false;
+  }
+  return info[0].dwVolumeSerialNumber == info[1].dwVolumeSerialNumber &&
+         info[0].nFileIndexHigh == info[1].nFileIndexHigh &&
+         info[0].nFileIndexLow == info[1].nFileIndexLow;
+}
+
+// Starts the program with this command line and waits for it; the console, the standard
+// handles and the environment are the launcher's. Its exit status is never looked at.
+void StartWithCommandLine(const std::string& program, const std::string& commandLine) {
+  std::wstring line = WideText(commandLine);
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION child = {};
+  if (!CreateProcessW(WideText(program).c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                      nullptr, &startup, &child)) {
+    return;
+  }
+  WaitForSingleObject(child.hProcess, INFINITE);
+  CloseHandle(child.hThread);
+  CloseHandle(child.hProcess);
+}
+
+// While an outside program runs, Ctrl-C and Ctrl-Break are the program's: the launcher
+// takes them as handled and so ignores them. (Ignoring them with no handler at all would be
+// inherited by the program.)
+BOOL WINAPI IgnoreBreakWhileChildRuns(DWORD event) {
+  return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
+}
+
+}  // namespace
+
+// The interpreter's messages go straight to the console, which is in its normal mode then.
+void HostSay(std::string_view text) {
+  HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD mode, done;
+  if (GetConsoleMode(output, &mode)) {
+    std::wstring line = WideText(std::string(text) + "\r\n");
+    WriteConsoleW(output, line.data(), static_cast<DWORD>(line.size()), &done, nullptr);
+  } else {
+    std::string line = std::string(text) + "\r\n";
+    WriteFile(output, line.data(), static_cast<DWORD>(line.size()), &done, nullptr);
+  }
+}
+
+void HostCopy(const std::vector<std::string>& words, bool talk) {
+  if (words.size() < 3) {
+    if (talk) HostSay("Required parameter missing");
+    return;
+  }
+  const std::string& source = words[1];
+  std::string from = ResolveDosName(source);
+  if (!IsRegularFile(from)) {
+    if (talk) HostSay("File not found - " + source);
+    return;
+  }
+  std::string to = ResolveDosName(words[2]);
+  DWORD targetAttributes = GetFileAttributesW(WideText(to).c_str());
+  if (targetAttributes != INVALID_FILE_ATTRIBUTES &&
+      (targetAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    size_t slash = from.find_last_of("/\\");
+    to = ResolveDosName(to + "\\" + from.substr(slash == std::string::npos ? 0 : slash + 1));
+  }
+  if (SameFile(from, to)) {
+    if (talk) HostSay("File cannot be copied onto itself");
+    if (talk) HostSay("        0 file(s) copied.");
+    return;
+  }
+
+  // Into a file beside the target first, so a failed copy leaves the old target whole.
+  size_t slash = to.find_last_of("/\\");
+  std::string temp = (slash == std::string::npos ? std::string() : to.substr(0, slash + 1)) +
+                     ".bhrcopy-" + std::to_string(GetCurrentProcessId()) + ".tmp";
+  std::wstring wideTemp = WideText(temp), wideTo = WideText(to);
+  int unfinished = NoteUnfinishedFile(temp);
+  bool ok = CopyFileW(WideText(from).c_str(), wideTemp.c_str(), FALSE) &&
+            MoveFileExW(wideTemp.c_str(), wideTo.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  if (!ok) DeleteFileW(wideTemp.c_str());
+  ForgetUnfinishedFile(unfinished);
+  if (!ok) {
+    if (talk) HostSay("File creation error - " + words[2]);
+    if (talk) HostSay("        0 file(s) copied.");
+    return;
+  }
+  if (talk) HostSay("        1 file(s) copied.");
+}
+
+// The working directory first, then every folder on PATH. A word with a folder in it is
+// looked for there only.
+std::string HostFindProgram(const std::string& word) {
+  size_t slash = word.find_last_of("/\\:");
+  if (slash != std::string::npos) {
+    return FindInFolder(word.substr(0, slash + 1), word.substr(slash + 1));
+  }
+  std::string found = FindInFolder("", word);
+  if (!found.empty()) return found;
+  const char* path = std::getenv("PATH");
+  std::string_view rest = path ? path : "";
+  while (!rest.empty()) {
+    size_t semicolon = rest.find(';');
+    std::string folder(rest.substr(0, semicolon));
+    if (!folder.empty()) found = FindInFolder(folder, word);
+    if (!found.empty()) return found;
+    if (semicolon == std::string_view::npos) break;
+    rest.remove_prefix(semicolon + 1);
+  }
+  return {};
+}
+
+void HostStartAndWait(const std::string& program, const std::vector<std::string>& words) {
+  StartWithCommandLine(program, WindowsCommandLine(words));
+}
+
+// cmd.exe reads its command line itself: the command is escaped so that nothing in it is
+// taken as cmd's own syntax, and the program it names gets the text as it stands.
+void HostStartInterpreter(const std::string& comspec, std::string_view parameters) {
+  StartWithCommandLine(comspec, QuoteWindowsArgument(comspec) + " " + EscapeForCmd(parameters));
+}
+
+void HostIgnoreBreak() {
+  SetConsoleCtrlHandler(IgnoreBreakWhileChildRuns, TRUE);
+}
+
+void HostRestoreBreak() {
+  SetConsoleCtrlHandler(IgnoreBreakWhileChildRuns, FALSE);
+}

@@ -1,0 +1,12 @@
+#pragma once
+// What differs between the hosts in the tests' own set-up: the environment, and where the
+// stand-in programs are.
+
+#include <string>
+
+void SetEnvironmentValue(const std::string& name, const std::string& value);
+void RemoveEnvironmentValue(const std::string& name);
+
+// A stand-in program by its name in tests/support/standins ("record_args",
+// "comspec_standin.sh"); on Windows the program of that name built for the tests.
+std::string StandInProgram(const std::string& name);

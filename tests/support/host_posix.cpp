@@ -1,0 +1,15 @@
+#include <cstdlib>
+
+#include "support/host.h"
+
+void SetEnvironmentValue(const std::string& name, const std::string& value) {
+  setenv(name.c_str(), value.c_str(), 1);
+}
+
+void RemoveEnvironmentValue(const std::string& name) {
+  unsetenv(name.c_str());
+}
+
+std::string StandInProgram(const std::string& name) {
+  return std::string(BHR_TEST_STANDINS) + "/" + name;
+}
