@@ -66,8 +66,13 @@ ConsoleCell ToConsoleCell(const Cell& cell) {
 }
 
 Cell FromConsoleCell(const ConsoleCell& cell) {
-  int code = cell.glyph < 128 ? cell.glyph : UnicodeToCp437(cell.glyph);
-  if (code < 32) code = ' ';  // a control character or none of code page 437's glyphs
+  // The glyphs of codes 1-31 and 127 count too; a control character, or a glyph code page
+  // 437 lacks, is a blank.
+  int code = cell.glyph < 32 ? -1 : UnicodeToCp437(cell.glyph);
+  for (int low = 1; code < 0 && low < 128; low = low == 31 ? 127 : low + 1) {
+    if (Cp437ToUnicode(static_cast<unsigned char>(low)) == cell.glyph) code = low;
+  }
+  if (code < 0) code = ' ';
   return Cell{static_cast<unsigned char>(code), static_cast<unsigned char>(cell.attribute & 15),
               static_cast<unsigned char>((cell.attribute >> 4) & 7)};
 }

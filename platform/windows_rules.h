@@ -32,9 +32,10 @@ std::string QuoteWindowsArgument(std::string_view argument);
 std::string WindowsCommandLine(const std::vector<std::string>& words);
 
 // A command for "cmd /C" in which cmd interprets nothing: & | < > ^ ( ) and quotes get a
-// caret, a percent sign a caret before it (no variable name can end in one), so that text
-// from the player or from file names never starts a second command, redirects, or expands
-// a variable. Control characters, which would end the command early, become blanks.
+// caret, so that text from the player or from file names never starts a second command or
+// redirects; a percent sign gets a caret too, which keeps Windows' cmd from expanding a
+// variable (Wine's cmd takes carets off first and still expands it). Control characters,
+// which would end the command early, become blanks.
 std::string EscapeForCmd(std::string_view command);
 
 // Texts of code-page-437 bytes as UTF-16 and back. Cp437FromUtf16 is false when a character
