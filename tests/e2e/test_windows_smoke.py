@@ -12,6 +12,7 @@ set the background again). The colour checks leave out exactly those cells; thei
 are still compared."""
 
 import os
+import shlex
 import shutil
 import sys
 import tempfile
@@ -25,6 +26,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 WINDOWS_BUILD = os.environ.get("BHR_WINDOWS_BUILD", os.path.join(ROOT, "build-windows"))
 EXE = os.path.join(WINDOWS_BUILD, "bhrstart.exe")
 STANDIN = os.path.join(WINDOWS_BUILD, "tests", "standins", "comspec_standin.exe")
+WITH_COMSPEC = os.path.join(WINDOWS_BUILD, "tests", "standins", "with_comspec.exe")
 WINE_RUN = os.path.join(ROOT, "tools", "wine-run")
 SKIP_CODE = 77  # CTest reports the case as skipped
 
@@ -33,7 +35,7 @@ def missing():
     """Why the case cannot run here, or None."""
     if shutil.which("wine") is None:
         return "wine is not installed (tools/install-deps installs wine64)"
-    for path in (EXE, STANDIN):
+    for path in (EXE, STANDIN, WITH_COMSPEC):
         if not os.path.isfile(path):
             return "no cross build: %s is missing (run tools/build-windows)" % path
     return None
@@ -79,13 +81,13 @@ class WindowsSmoke(tmux_harness.LauncherCase):
         self.windows_dir = self.new_game_dir()
         self.record = Record()
         self.addCleanup(self.record.remove)
-        # cmd.exe sets COMSPEC for the launcher: Wine's own environment would name its cmd.
+        # A helper program sets COMSPEC: Wine's own environment would name its cmd.
         script_dir = tempfile.mkdtemp(prefix="bhr-wine-")
         self.addCleanup(shutil.rmtree, script_dir, True)
         self.windows_binary = os.path.join(script_dir, "bhrstart-under-wine")
         with open(self.windows_binary, "w") as f:
-            f.write('#!/bin/sh\nexec %s cmd /c "set COMSPEC=%s&& %s"\n'
-                    % (WINE_RUN, windows_path(STANDIN), windows_path(EXE)))
+            words = (WINE_RUN, WITH_COMSPEC, windows_path(STANDIN), windows_path(EXE))
+            f.write("#!/bin/sh\nexec %s\n" % " ".join(shlex.quote(w) for w in words))
         os.chmod(self.windows_binary, 0o755)
 
     def start_both(self):
@@ -175,6 +177,20 @@ class WindowsSmoke(tmux_harness.LauncherCase):
             windows_settings = f.read()
         self.assertEqual(windows_settings, linux_settings)
         self.assertEqual(windows_settings.count(b"\r\n"), 73)
+        self.assertTerminalRestored(windows)
+
+    def test_ctrl_c_ends_at_once_and_saves_nothing(self):
+        linux, windows = self.start_both()
+        main_screen = lambda s: "*MAP*" in "".join(s.rows)
+        self.both(linux, windows, [], main_screen)
+        with open(os.path.join(self.windows_dir, "bhrstart.cfg"), "rb") as f:
+            settings = f.read()
+        screens = self.both(linux, windows, ["Right", "C-c"], lambda s: s.contains("^C"))
+        self.assertEqual(linux.wait_exit(), 255)
+        self.assertEqual(windows.wait_exit(timeout=20), 255)
+        self.assertSameScreen(*screens, "after Ctrl-C")
+        with open(os.path.join(self.windows_dir, "bhrstart.cfg"), "rb") as f:
+            self.assertEqual(f.read(), settings)
         self.assertTerminalRestored(windows)
 
 
