@@ -1,7 +1,7 @@
-#include "core/settings.h"
+#include "actions/settings.h"
 
 #include "core/launcher_state.h"
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "support/test_support.h"
 
 using SettingsTest = LauncherTest;
