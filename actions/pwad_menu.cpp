@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kFirstEntry = 2;  // entry 1 is the reference entry, never shown
+constexpr int kFirstEntry = 2;  // entry 1 stands before the page's first name and stays empty
 constexpr int kLastEntry = kPwadEntries;
 constexpr int kNameColumn = 67;
 constexpr int kMarkColumns[] = {66, 79};
@@ -23,11 +23,19 @@ bool EntryShown(int i) {
   return !launcher.pwadNames[i].empty() && launcher.pwadNames[i] != launcher.pwadNames[i - 1];
 }
 
-// The first match of "*.wad" becomes the reference entry; the page then takes the next 19.
-void StartPwadList() {
-  FindFirst("*.wad", kArchiveAttribute, launcher.searchRecord);
+// The next match of the running search (the first one when `first`), taken through the
+// scratch file; "" once the list has ended.
+std::string NextMatch(bool first) {
+  bool found = first ? FindFirst("*.wad", kArchiveAttribute, launcher.searchRecord)
+                     : FindNext(launcher.searchRecord);
+  if (!found) return {};
   ScratchCopy(launcher.searchRecord.name);
-  if (!launcher.scratchText.empty()) launcher.pwadNames[1] = launcher.scratchText;
+  return launcher.scratchText;
+}
+
+// The first page, from the first match on: every match is shown, the first one too.
+void StartPwadList() {
+  launcher.pwadAhead = NextMatch(true);
   FillPwadPage();
 }
 
@@ -88,7 +96,7 @@ void PwadMenu() {
         launcher.pwadCursor = kFirstEntry;
       }
     }
-    if (launcher.pwadNames[19] != launcher.pwadNames[18]) {
+    if (!launcher.pwadAhead.empty()) {
       PwadPageForward();
     } else if (launcher.pwadCursor > kLastEntry) {
       launcher.pwadCursor = kLastEntry;
@@ -116,18 +124,21 @@ void DrawPwadPanel() {
 }
 
 void FillPwadPage() {
+  launcher.pwadNames[1].clear();
   for (int i = kFirstEntry; i <= kLastEntry; ++i) {
-    // Past the last match the record keeps the last name found, so the entries repeat it.
-    FindNext(launcher.searchRecord);
-    ScratchCopy(launcher.searchRecord.name);
-    if (!launcher.scratchText.empty()) launcher.pwadNames[i] = launcher.scratchText;
+    std::string name = i == kFirstEntry ? launcher.pwadAhead : NextMatch(false);
+    // Past the last match every entry repeats the one before, which marks the end of the list.
+    launcher.pwadNames[i] = name.empty() ? launcher.pwadNames[i - 1] : name;
     SetBackColour(4);
     SetTextColour(15);
-    if (launcher.pwadNames[i] != launcher.pwadNames[i - 1]) {
+    if (EntryShown(i)) {
       MoveCursor(kNameColumn, i + 1);
       WriteText(launcher.pwadNames[i]);
     }
   }
+  // One match read ahead: the first name of the next page, so that Down past the last row
+  // turns the page exactly when there is more to show.
+  launcher.pwadAhead = NextMatch(false);
 }
 
 void PwadPageForward() {

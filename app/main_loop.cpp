@@ -40,6 +40,12 @@ bool HandleCommonKey(unsigned char key) {
       return true;
     case 'D':
       BuildGameCommandLine(1);
+      // Whatever the game or a notice left goes: the whole screen comes back, title included.
+      DrawTitleFrame();
+      return true;
+    case 'C':
+      ShowGameCommandLine();
+      DrawTitleFrame();
       return true;
     case 's':
       SaveSettings(launcher.settingsFileName);

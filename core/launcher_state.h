@@ -68,7 +68,7 @@ struct LauncherState {
   // Texts, keyboard and files.
   std::string settingsFileName;
   std::string batchFileName;
-  std::string commandLine;
+  std::string commandLine;  // the game line, whole (no 255 cut)
   std::string shellCommand;
   std::string scratchText;
   unsigned char lastKey;
@@ -76,9 +76,11 @@ struct LauncherState {
   TextFile sharedTextFile;
   std::string docLines[kDocLineCount + 1];  // 1..220
 
-  // PWAD menu: the page's names (entry 1 the reference entry) and their chosen copies.
+  // PWAD menu: the page's names (entries 2-20; entry 1, before the first, stays empty), their
+  // chosen copies, and the next page's first name, read ahead ("" at the end of the list).
   std::string pwadNames[kPwadEntries + 1];
   std::string pwadChosen[kPwadEntries + 1];
+  std::string pwadAhead;
   SmallInt pwadCursor;
   SmallInt pwadPagesForward;
   Flag pwadRestart;

@@ -98,6 +98,42 @@ void WaitKey() {
   launcher.lastKey = static_cast<unsigned char>(GetKey());
 }
 
+void NoticeBox(const std::vector<std::string>& rows) {
+  const int count = std::min(static_cast<int>(rows.size()), kScreenRows - 2);
+  size_t longest = 0;
+  for (int i = 0; i < count; ++i) longest = std::max(longest, rows[i].size());
+  const int inner = static_cast<int>(std::min<size_t>(longest, kNoticeTextWidth)) + 2;
+  const int column = (kScreenColumns - inner - 2) / 2 + 1;
+  const int top = (kScreenRows - count - 2) / 2 + 1;
+
+  SetBackColour(1);
+  SetTextColour(11);
+  MoveCursor(column, top);
+  WriteText(kTopLeft + Repeat(kDash, inner) + kTopRight);
+  for (int i = 0; i < count; ++i) {
+    std::string text = rows[i].substr(0, kNoticeTextWidth);
+    text.resize(inner - 2, ' ');
+    MoveCursor(column, top + 1 + i);
+    SetTextColour(11);
+    WriteText(kSide);
+    SetTextColour(14);
+    WriteText(' ' + text + ' ');
+    SetTextColour(11);
+    WriteText(kDoubleSide);
+  }
+  MoveCursor(column, top + count + 1);
+  WriteText(kBottomLeft + Repeat(kDoubleDash, inner) + kBottomRight);
+}
+
+void WaitWholeKey() {
+  WaitKey();
+  // The scan code of a key without a character is already waiting behind its 0.
+  if (launcher.lastKey == 0 && KeyWaiting()) {
+    GetKey();
+    launcher.lastKey = 0;
+  }
+}
+
 void DrawMark(int column, int row, int item) {
   MoveCursor(column + 2, row + item);
   SetBackColour(launcher.markBackground);
