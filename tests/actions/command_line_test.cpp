@@ -1,5 +1,7 @@
 #include "actions/command_line.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -22,6 +24,21 @@ std::string LineOf(const std::string& text, int number) {
 
 class CommandLineTest : public LauncherTest {
  protected:
+  // Everything a line names is there, and PATH leads nowhere, so that only the working
+  // directory counts unless a case says otherwise.
+  void SetUp() override {
+    LauncherTest::SetUp();
+    const char* path = std::getenv("PATH");
+    savedPath = path ? path : "";
+    setenv("PATH", (dir / "nowhere").c_str(), 1);
+    WriteGameFiles();
+    for (const char* pwad : {"A.WAD", "B.WAD", "X.WAD"}) WriteFile(pwad, "PWAD");
+  }
+  void TearDown() override {
+    setenv("PATH", savedPath.c_str(), 1);
+    unsetenv("COMSPEC");
+    LauncherTest::TearDown();
+  }
   // Builds in `mode` with the keys its notice may wait for; returns Run's exit code.
   int Build(int mode, std::string_view keys = {}) {
     Keys(keys);
@@ -38,6 +55,13 @@ class CommandLineTest : public LauncherTest {
     EXPECT_EQ(programs[0].substr(0, 3), "/C ");
     return programs[0].substr(3);
   }
+  // F9 with `keys`; returns Run's exit code.
+  int Show(std::string_view keys) {
+    Keys(keys);
+    return Run([] { ShowGameCommandLine(); });
+  }
+
+  std::string savedPath;
 };
 
 TEST_F(CommandLineTest, WorkedExamplesLaunchAndWriteTheSameLine) {
@@ -182,12 +206,254 @@ TEST_F(CommandLineTest, ExtraFilesOfZeroMeanNone) {
   EXPECT_EQ(launcher.extraPwads, " x.wad");
 }
 
-TEST_F(CommandLineTest, ALongLineIsCutAt255AndPassedWhole) {
-  launcher.extraPwads = " " + std::string(250, 'w');
-  std::string line = ("doom  -file " + launcher.extraPwads).substr(0, 255);
+TEST_F(CommandLineTest, ALongLineIsBuiltShownLaunchedAndWrittenWhole) {
+  // Every patch and a PWAD list near its own limit of 255: the line goes well past 255.
+  launcher.patchSprites = launcher.patchLevels = launcher.patchExtras = launcher.patchSounds = 1;
+  for (int i = 1; i <= 19; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "N%07d.WAD", i);
+    WriteFile(name, "PWAD");
+    launcher.extraPwads += std::string(" ") + name;
+  }
+  const std::string line =
+      "doom  -file dsp.wad dlv.wad dfl.wad dex.wad dfx.wad  " + launcher.extraPwads.substr(1);
+  ASSERT_EQ(line.size(), 299u);
+  EXPECT_EQ(line.substr(line.size() - 12), "N0000019.WAD");
+
   EXPECT_EQ(Launched(), line);
   EXPECT_EQ(Build(2, "x"), -1);
   EXPECT_EQ(ReadFile("bhr.bat"), "@echo off\r\n" + line + "\r\n");
+
+  // F9 shows it cut only at the box width, every blank in place, with its length.
+  StartHeadlessConsole();
+  EXPECT_EQ(Show("x"), -1);
+  auto boxRow = [](std::string_view text) {
+    std::string padded(text);
+    padded.resize(76, ' ');
+    return "│ " + padded + " ║";
+  };
+  std::string top = "┌", bottom = "╘";
+  for (int i = 0; i < 78; ++i) top += "─", bottom += "═";
+  EXPECT_TRUE(RowsAre(8, {"", top + "╖", boxRow(line.substr(0, 76)), boxRow(line.substr(76, 76)),
+                          boxRow(line.substr(152, 76)), boxRow(line.substr(228)), boxRow(""),
+                          boxRow("Length: 299 characters"), bottom + "╝", ""}))
+      << ScreenDump();
+}
+
+TEST_F(CommandLineTest, F9ShowsTheLineAndSavesAndRunsNothing) {
+  std::filesystem::remove(dir / "bhrstart.cfg");
+  launcher.respawn = 1;
+  SetBackColour(0);
+  ClearScreen();
+  // A key without a character closes the box whole: its scan code is not left behind.
+  EXPECT_EQ(Show(Key::Up), -1);
+  EXPECT_EQ(launcher.commandLine, "doom  -respawn -file");
+  EXPECT_TRUE(programs.empty());
+  EXPECT_FALSE(Exists("bhrstart.cfg"));
+  EXPECT_FALSE(Exists("bhr.bat"));
+  EXPECT_FALSE(KeyWaiting());
+  const std::string pad(27, ' ');
+  EXPECT_TRUE(RowsAre(10, {"", pad + "┌───────────────────────╖", pad + "│ doom  -respawn -file  ║",
+                           pad + "│                       ║", pad + "│ Length: 20 characters ║",
+                           pad + "╘═══════════════════════╝", ""}))
+      << ScreenDump();
+  // Light cyan frame and yellow text on blue.
+  EXPECT_EQ(ForegroundRow(12).substr(27, 25), "B" + std::string(23, 'E') + "B");
+  EXPECT_EQ(BackgroundRow(12).substr(27, 25), std::string(25, '1'));
+  EXPECT_EQ(ForegroundRow(11).substr(27, 25), std::string(25, 'B'));
+}
+
+// The text rows of the notice box on the screen, without frame and padding.
+std::vector<std::string> NoticeRows() {
+  std::vector<std::string> rows;
+  bool inside = false;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    std::string text = ScreenRow(row);
+    size_t start = text.find("│ ");
+    if (!inside) {
+      inside = text.find("┌") != std::string::npos;
+      continue;
+    }
+    if (text.find("╘") != std::string::npos || start == std::string::npos) break;
+    text = text.substr(start + std::string("│ ").size());
+    text = text.substr(0, text.rfind(" ║"));
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    rows.push_back(text);
+  }
+  return rows;
+}
+
+TEST_F(CommandLineTest, CallingWithoutANumberRunsNothingWithF10AndF9Alike) {
+  const std::string pad27(27, ' ');
+  struct Case {
+    const char* name;
+    std::function<void(LauncherState&)> choose;
+    std::vector<std::string> notice;
+  };
+  const std::vector<Case> cases = {
+      {"calling with no number",
+       [](LauncherState& s) {
+         s.players[2] = s.connectModem = s.comPort[1] = s.modemCall = 1;
+         s.phoneNumber = "";
+       },
+       {pad27 + "┌───────────────────────╖", pad27 + "│Type the number to call║",
+        pad27 + "╘═══════════════════════╝"}},
+      {"calling a number of blanks",
+       [](LauncherState& s) {
+         s.players[4] = s.connectModem = s.comPort[2] = s.modemCall = 1;
+         s.phoneNumber = "   ";
+       },
+       {pad27 + "┌───────────────────────╖", pad27 + "│Type the number to call║",
+        pad27 + "╘═══════════════════════╝"}},
+  };
+  WriteFile("bhr.bat", "@echo off\r\nold\r\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int mode : {1, 2, 9}) {
+      SCOPED_TRACE(mode == 9 ? "F9" : mode == 1 ? "F10" : "BHR.BAT");
+      GiveStartValues();
+      c.choose(launcher);
+      StartHeadlessConsole();
+      programs.clear();
+      EXPECT_EQ(mode == 9 ? Show("x") : Build(mode, "x"), -1);
+      EXPECT_TRUE(programs.empty());
+      EXPECT_EQ(ReadFile("bhr.bat"), "@echo off\r\nold\r\n");
+      EXPECT_TRUE(RowsAre(10, c.notice)) << ScreenDump();
+      EXPECT_EQ(launcher.lastKey, 'x');
+    }
+  }
+  // A number to call makes the line whole again.
+  GiveStartValues();
+  launcher.players[2] = launcher.connectModem = launcher.comPort[1] = launcher.modemCall = 1;
+  launcher.phoneNumber = "555";
+  EXPECT_EQ(Launched(), "sersetup -com1 -dial 555  -file");
+}
+
+TEST_F(CommandLineTest, AMissingFileOrGameIsNamedBeforeTheLaunch) {
+  std::filesystem::remove(dir / "doom");
+  std::filesystem::remove(dir / "DSP.WAD");
+  launcher.patchSprites = 1;
+  launcher.extraPwads = " X.WAD Q.WAD";
+  const std::string line = "doom  -file dsp.wad  X.WAD Q.WAD";
+  const std::string pad(13, ' ');
+  const std::vector<std::string> notice = {
+      pad + "┌───────────────────────────────────────────────────╖",
+      pad + "│ Missing for this game:                            ║",
+      pad + "│ doom: not found in this directory or on PATH      ║",
+      pad + "│ DSP.WAD: made by Build Graphics (Extra BHR Stuff) ║",
+      pad + "│ Not in this directory: Q.WAD                      ║",
+      pad + "│                                                   ║",
+      pad + "│ Enter: play anyway   Esc: back                    ║",
+      pad + "╘═══════════════════════════════════════════════════╝"};
+  struct Case {
+    std::string key;
+    bool launches;
+  };
+  for (const Case& c :
+       {Case{Key::Enter, true}, Case{Key::Esc, false}, Case{Key::Up, false}, Case{"y", false}}) {
+    SCOPED_TRACE(c.launches ? "Enter" : "another key");
+    std::filesystem::remove(dir / "bhrstart.cfg");
+    programs.clear();
+    StartHeadlessConsole();
+    Keys(c.key);
+    EXPECT_EQ(Run([] { BuildGameCommandLine(1); }), -1);
+    // Saved first either way, as for every launch.
+    EXPECT_TRUE(Exists("bhrstart.cfg"));
+    EXPECT_FALSE(KeyWaiting());
+    if (c.launches) {
+      EXPECT_EQ(programs, std::vector<std::string>{"/C " + line});
+      EXPECT_TRUE(RowsAre(9, {"", "", "", "", "", "", "", ""}));  // cleared for the game
+    } else {
+      EXPECT_TRUE(programs.empty());
+      EXPECT_TRUE(RowsAre(9, notice)) << ScreenDump();
+    }
+  }
+  // F9 shows the line whatever is missing: it runs nothing.
+  StartHeadlessConsole();
+  EXPECT_EQ(Show("x"), -1);
+  EXPECT_EQ(NoticeRows()[0], line);
+}
+
+TEST_F(CommandLineTest, WhatCountsAsMissing) {
+  struct Case {
+    const char* name;
+    std::function<void(LauncherState&)> arrange;
+    std::vector<std::string> missing;  // the rows between the heading and the blank row
+  };
+  const std::vector<Case> cases = {
+      {"nothing missing: no notice at all", [](LauncherState&) {}, {}},
+      {"the game is found ignoring case with .EXE left off, on PATH",
+       [this](LauncherState&) {
+         std::filesystem::remove(dir / "doom");
+         std::filesystem::create_directory(dir / "bin");
+         WriteFile("bin/DOOM.EXE", "MZ");
+         std::filesystem::permissions(dir / "bin/DOOM.EXE", std::filesystem::perms::owner_all);
+         setenv("PATH", (dir / "bin").c_str(), 1);
+       },
+       {}},
+      {"a game file that cannot run is no game",
+       [this](LauncherState&) {
+         std::filesystem::permissions(dir / "doom", std::filesystem::perms::owner_read);
+       },
+       {"doom: not found in this directory or on PATH"}},
+      {"with COMSPEC only the files count",
+       [this](LauncherState& s) {
+         std::filesystem::remove(dir / "doom");
+         std::filesystem::remove(dir / "DFX.WAD");
+         setenv("COMSPEC", "/bin/true", 1);
+         s.patchSounds = 1;
+       },
+       {"Not in this directory: DFX.WAD"}},
+      {"the driver is the program of a network line",
+       [this](LauncherState& s) {
+         std::filesystem::remove(dir / "ipxsetup");
+         std::filesystem::remove(dir / "doom");
+         s.players[2] = s.connectIpx = 1;
+       },
+       {"ipxsetup: not found in this directory or on PATH"}},
+      {"the floor tiles and the levels, each with what makes it",
+       [this](LauncherState& s) {
+         std::filesystem::remove(dir / "DFL.WAD");
+         std::filesystem::remove(dir / "DLV.WAD");
+         s.patchLevels = 1;
+       },
+       {"DFL.WAD: made by Build Floor Tiles (Extra BHR Stuff)", "Not in this directory: DLV.WAD"}},
+      {"a name chosen twice is named once; names match ignoring case",
+       [this](LauncherState& s) {
+         std::filesystem::rename(dir / "A.WAD", dir / "a.Wad");
+         s.extraPwads = " Q.WAD A.WAD Q.WAD";
+       },
+       {"Not in this directory: Q.WAD"}},
+      {"many missing names wrap at the box width",
+       [](LauncherState& s) {
+         for (int i = 1; i <= 8; ++i) s.extraPwads += " MISSING" + std::to_string(i) + ".WAD";
+       },
+       {"Not in this directory: MISSING1.WAD MISSING2.WAD MISSING3.WAD MISSING4.WAD",
+        "MISSING5.WAD MISSING6.WAD MISSING7.WAD MISSING8.WAD"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GiveStartValues();
+    WriteGameFiles();
+    unsetenv("COMSPEC");
+    setenv("PATH", (dir / "nowhere").c_str(), 1);
+    c.arrange(launcher);
+    StartHeadlessConsole();
+    programs.clear();
+    Keys(Key::Esc);
+    EXPECT_EQ(Run([] { BuildGameCommandLine(1); }), -1);
+    if (c.missing.empty()) {
+      EXPECT_EQ(programs.size(), 1u);
+      EXPECT_TRUE(KeyWaiting());  // no notice took the key
+    } else {
+      std::vector<std::string> rows = NoticeRows();
+      ASSERT_GE(rows.size(), 3u) << ScreenDump();
+      EXPECT_EQ(rows.front(), "Missing for this game:");
+      EXPECT_EQ(std::vector<std::string>(rows.begin() + 1, rows.end() - 2), c.missing)
+          << ScreenDump();
+      EXPECT_TRUE(programs.empty());
+    }
+  }
 }
 
 TEST_F(CommandLineTest, EveryBuildSavesTheSettingsFirst) {
@@ -240,13 +506,13 @@ TEST_F(CommandLineTest, TheBatchFileIsOverwrittenAndAnnounced) {
 
 TEST_F(CommandLineTest, SeveralPlayersWithoutAConnectionTypeStartNothing) {
   WriteFile("bhr.bat", "@echo off\r\nold\r\n");
-  for (int mode : {1, 2}) {
-    SCOPED_TRACE(mode);
+  for (int mode : {1, 2, 9}) {
+    SCOPED_TRACE(mode == 9 ? "F9" : mode == 1 ? "F10" : "BHR.BAT");
     programs.clear();
     StartHeadlessConsole();
     launcher.players[3] = 1;
     launcher.comPort[1] = launcher.modemCall = 1;
-    EXPECT_EQ(Build(mode, "x"), -1);
+    EXPECT_EQ(mode == 9 ? Show("x") : Build(mode, "x"), -1);
     EXPECT_TRUE(programs.empty());
     EXPECT_EQ(ReadFile("bhr.bat"), "@echo off\r\nold\r\n");
     EXPECT_TRUE(RowsAre(10, {"                            ┌─────────────────────╖",

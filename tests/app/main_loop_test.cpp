@@ -35,11 +35,19 @@ TEST_F(MainLoopTest, WindowMoveKeysStopAtTheBoundsAndTheFloorOfTwo) {
       {"Down arrow stops at 11", {}, Repeat(Key::Down, 5), Map, 29, 11},
       {"digit 2 acts like Down", {}, Repeat("2", 5), Map, 29, 11},
       {"Left and Up stop at 2", {}, Repeat(Key::Left, 40) + Repeat("8", 20), Map, 2, 2},
-      {"Extras stops at 56 and 17", {{58, "9"}}, Repeat(Key::Right, 60) + Repeat("P", 9), Extras,
-       56, 17},
+      {"Extras stops at 56 and 17",
+       {{58, "9"}},
+       Repeat(Key::Right, 60) + Repeat("P", 9),
+       Extras,
+       56,
+       17},
       {"digits move every window", {{58, "3"}}, Repeat("6", 9) + Repeat("2", 9), ComPort, 63, 20},
-      {"a place beyond the bound is not pulled back", {{1, "70"}, {2, "15"}},
-       Key::Right + Key::Down, Map, 70, 15},
+      {"a place beyond the bound is not pulled back",
+       {{1, "70"}, {2, "15"}},
+       Key::Right + Key::Down,
+       Map,
+       70,
+       15},
       {"capital E does not exit", {}, "E", Map, 29, 10},
   };
   for (const Case& c : cases) {
@@ -60,9 +68,9 @@ TEST_F(MainLoopTest, ChooseModeWrapsAroundAndRemembersItems) {
   EXPECT_EQ(launcher.windowItem[Map], 3);
   EXPECT_EQ(launcher.currentItem, 1);
   GiveStartValues();
-  EXPECT_EQ(Start(kChooseMode, Key::Down + Key::Down + Key::Left + Repeat(Key::Down, 3) +
-                                   Key::Right),
-            -1);
+  EXPECT_EQ(
+      Start(kChooseMode, Key::Down + Key::Down + Key::Left + Repeat(Key::Down, 3) + Key::Right),
+      -1);
   EXPECT_EQ(launcher.currentWindow, Map);
   EXPECT_EQ(launcher.currentItem, 3);
   EXPECT_EQ(launcher.windowItem[Extras], 4);
@@ -86,8 +94,7 @@ TEST_F(MainLoopTest, ItemsNeverWrapAndComPortGoesDownToItemFour) {
 TEST_F(MainLoopTest, EscSavesAndLeavesTheFarewellNotice) {
   EXPECT_EQ(Start({}, Key::Right + Key::Right + Key::Esc), 0);
   EXPECT_EQ(ReadFile("bhrstart.cfg"), SettingsText({{1, "31"}}));
-  EXPECT_TRUE(RowsAre(11, {std::string(34, ' ') + "┌──────╖",
-                           std::string(34, ' ') + "│ BYE! ║",
+  EXPECT_TRUE(RowsAre(11, {std::string(34, ' ') + "┌──────╖", std::string(34, ' ') + "│ BYE! ║",
                            std::string(34, ' ') + "╘══════╝"}));
   EXPECT_EQ(BackgroundRow(1), std::string(80, '0'));
   EXPECT_EQ(console.cursorRow, 24);
@@ -141,6 +148,45 @@ TEST_F(MainLoopTest, TheKeyThatClosesTheHelpPageActs) {
   GiveStartValues();
   EXPECT_EQ(Start({}, ";" + Key::Right), -1);
   EXPECT_EQ(launcher.windowX[Map], 30);
+}
+
+// Every row as the user sees it: glyphs, backgrounds, and the foreground of what is not blank.
+std::vector<std::string> ScreenWithColours() {
+  std::vector<std::string> rows;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    std::string foreground = ForegroundRow(row);
+    for (int column = 0; column < kScreenColumns; ++column) {
+      if (console.cells[row - 1][column].glyph == ' ') foreground[column] = '.';
+    }
+    rows.push_back(ScreenRow(row) + "|" + foreground + "|" + BackgroundRow(row));
+  }
+  return rows;
+}
+
+TEST_F(MainLoopTest, AfterTheGameAndTheF9BoxTheWholeScreenComesBack) {
+  WriteGameFiles();
+  const std::vector<std::pair<int, std::string>> kWindowMoveMode = {};
+  for (const auto* mode : {&kChooseMode, &kWindowMoveMode}) {
+    SCOPED_TRACE(mode->empty() ? "Window-Move mode" : "Choose mode");
+    GiveStartValues();
+    EXPECT_EQ(Start(*mode, ""), -1);
+    const std::vector<std::string> untouched = ScreenWithColours();
+    // F10 and a typed "D" run the game on a cleared screen; F9 and a typed "C" show the box.
+    // The key that closes the box is used up by it: Esc does not leave.
+    for (const std::string& keys :
+         {Key::F10, std::string("D"), Key::F9 + Key::Esc, std::string("C") + Key::Right}) {
+      SCOPED_TRACE(keys);
+      GiveStartValues();
+      programs.clear();
+      StartHeadlessConsole();
+      EXPECT_EQ(Start(*mode, keys), -1);
+      EXPECT_EQ(programs.size(), keys == Key::F10 || keys == "D" ? 1u : 0u);
+      const std::vector<std::string> now = ScreenWithColours();
+      for (int row = 0; row < kScreenRows; ++row) {
+        EXPECT_EQ(now[row], untouched[row]) << "row " << row + 1;
+      }
+    }
+  }
 }
 
 TEST_F(MainLoopTest, AModeValueOtherThanZeroOrOneStillReadsKeys) {

@@ -56,6 +56,9 @@ TEST_F(FuzzRegressionTest, HandEditedSettingsFarOutOfRange) {
     SCOPED_TRACE(c.name);
     WriteFile("bhrstart.cfg", SettingsText(c.changes));
     WriteFile("bhr.txt", "notes\r\n");
+    // Everything the lines name is there, so F10 starts the game without a notice.
+    WriteGameFiles();
+    WriteFile("A.WAD", "PWAD");
     Keys(c.keys + "e");
     EXPECT_EQ(Run([] { RunLauncher(); }), 0) << ScreenDump();
     std::string saved = ReadFile("bhrstart.cfg");

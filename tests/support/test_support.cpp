@@ -74,6 +74,16 @@ void LauncherTest::SaveText(const std::string& name, const std::string& text) {
   CloseFile(file);
 }
 
+void LauncherTest::WriteGameFiles() {
+  for (const char* program : {"doom", "ipxsetup", "sersetup"}) {
+    WriteFile(program, "#!/bin/sh\n");
+    fs::permissions(dir / program, fs::perms::owner_all);
+  }
+  for (const char* patch : {"DSP.WAD", "DLV.WAD", "DFL.WAD", "DEX.WAD", "DFX.WAD"}) {
+    WriteFile(patch, "PWAD");
+  }
+}
+
 std::string ScreenText(int column, int row, int length) {
   std::string out;
   for (int c = column; c < column + length && c <= kScreenColumns; ++c) {

@@ -20,7 +20,7 @@
 namespace Key {
 inline const std::string Up("\0H", 2), Down("\0P", 2), Left("\0K", 2), Right("\0M", 2),
     PgUp("\0I", 2), PgDn("\0Q", 2), Home("\0G", 2), End("\0O", 2), F1("\0;", 2),
-    F10("\0D", 2);
+    F9("\0C", 2), F10("\0D", 2);
 inline const std::string Enter = "\r", Esc = "\x1b", Space = " ", Backspace = "\b";
 }  // namespace Key
 
@@ -51,6 +51,9 @@ class LauncherTest : public ::testing::Test {
   std::set<std::string> Entries();
   // Writes `text` as the file `name` through the launcher's own text-file operations.
   void SaveText(const std::string& name, const std::string& text);
+  // What a game line needs in the working directory: the programs "doom", "ipxsetup" and
+  // "sersetup" (executable) and the add-on's five patch files, so a launch finds nothing missing.
+  void WriteGameFiles();
 
   std::filesystem::path dir;          // the working directory of the test
   std::filesystem::path previousDir;  // restored afterwards
