@@ -61,6 +61,16 @@ def settings_line(data, name):
     return data.decode("latin-1").split("\r\n")[FIELDS.index(name)]
 
 
+# The add-on's five patch files, as a game line names them.
+PATCH_FILES = ("dsp.wad", "dlv.wad", "dfl.wad", "dex.wad", "dfx.wad")
+
+
+def make_files(directory, names):
+    """Empty files of these names in the game directory (the files a game line loads)."""
+    for name in names:
+        open(os.path.join(directory, name), "wb").close()
+
+
 def install(directory, name):
     """The recording stand-in as the program `name` in the game directory."""
     target = os.path.join(directory, name)
