@@ -9,17 +9,6 @@
 #include "platform/console.h"
 #include "support/test_support.h"
 
-namespace {
-
-// Line `number` (1-based) of a CR LF text.
-std::string LineOf(const std::string& text, int number) {
-  size_t start = 0;
-  for (int i = 1; i < number; ++i) start = text.find("\r\n", start) + 2;
-  return text.substr(start, text.find("\r\n", start) - start);
-}
-
-}  // namespace
-
 class CommandLineTest : public LauncherTest {
  protected:
   // Builds in `mode` with the keys its notice may wait for; returns Run's exit code.
@@ -30,7 +19,7 @@ class CommandLineTest : public LauncherTest {
   // The line a launch hands to the command interpreter, without its "/C ".
   std::string Launched() {
     programs.clear();
-    EXPECT_EQ(Build(1), -1);
+    EXPECT_EQ(Build(1), kReturned);
     if (programs.size() != 1) {
       ADD_FAILURE() << programs.size() << " programs started";
       return "";
@@ -110,7 +99,7 @@ TEST_F(CommandLineTest, WorkedExamplesLaunchAndWriteTheSameLine) {
     EXPECT_EQ(Launched(), c.line);
     EXPECT_EQ(launcher.commandLine, c.line);
     EXPECT_FALSE(Exists("bhr.bat"));
-    EXPECT_EQ(Build(2, "x"), -1);
+    EXPECT_EQ(Build(2, "x"), kReturned);
     EXPECT_EQ(ReadFile("bhr.bat"), "@echo off\r\n" + c.line + "\r\n");
     std::filesystem::remove(dir / "bhr.bat");
   }
@@ -186,7 +175,7 @@ TEST_F(CommandLineTest, ALongLineIsCutAt255AndPassedWhole) {
   launcher.extraPwads = " " + std::string(250, 'w');
   std::string line = ("doom  -file " + launcher.extraPwads).substr(0, 255);
   EXPECT_EQ(Launched(), line);
-  EXPECT_EQ(Build(2, "x"), -1);
+  EXPECT_EQ(Build(2, "x"), kReturned);
   EXPECT_EQ(ReadFile("bhr.bat"), "@echo off\r\n" + line + "\r\n");
 }
 
@@ -197,16 +186,16 @@ TEST_F(CommandLineTest, EveryBuildSavesTheSettingsFirst) {
     WriteFile("bhrstart.cfg", SettingsText());
     launcher.noMonsters = 1;
     launcher.timerValue = 33;
-    EXPECT_EQ(Build(mode, "x"), -1);
+    EXPECT_EQ(Build(mode, "x"), kReturned);
     std::string saved = ReadFile("bhrstart.cfg");
-    EXPECT_EQ(LineOf(saved, 53), "1");   // noMonsters
-    EXPECT_EQ(LineOf(saved, 21), "33");  // timerValue
+    EXPECT_EQ(LineOf(saved, SettingsLine::NoMonsters), "1");
+    EXPECT_EQ(LineOf(saved, SettingsLine::TimerValue), "33");
   }
   // Also when nothing else happens for lack of a connection type.
   GiveStartValues();
   std::filesystem::remove(dir / "bhrstart.cfg");
   launcher.players[2] = 1;
-  EXPECT_EQ(Build(1, "x"), -1);
+  EXPECT_EQ(Build(1, "x"), kReturned);
   EXPECT_TRUE(Exists("bhrstart.cfg"));
 }
 
@@ -224,9 +213,9 @@ TEST_F(CommandLineTest, TheLaunchClearsTheScreenToBlack) {
 
 TEST_F(CommandLineTest, TheBatchFileIsOverwrittenAndAnnounced) {
   launcher.respawn = 1;
-  EXPECT_EQ(Build(2, "x"), -1);
+  EXPECT_EQ(Build(2, "x"), kReturned);
   launcher.respawn = 0;
-  EXPECT_EQ(Build(2, Key::Up), -1);
+  EXPECT_EQ(Build(2, Key::Up), kReturned);
   EXPECT_EQ(ReadFile("bhr.bat"), "@echo off\r\ndoom  -file\r\n");
   EXPECT_EQ(launcher.batchFileName, "bhr.bat");
   EXPECT_TRUE(programs.empty());
@@ -246,7 +235,7 @@ TEST_F(CommandLineTest, SeveralPlayersWithoutAConnectionTypeStartNothing) {
     StartHeadlessConsole();
     launcher.players[3] = 1;
     launcher.comPort[1] = launcher.modemCall = 1;
-    EXPECT_EQ(Build(mode, "x"), -1);
+    EXPECT_EQ(Build(mode, "x"), kReturned);
     EXPECT_TRUE(programs.empty());
     EXPECT_EQ(ReadFile("bhr.bat"), "@echo off\r\nold\r\n");
     EXPECT_TRUE(RowsAre(10, {"                            ┌─────────────────────╖",

@@ -80,7 +80,7 @@ TEST_F(FileHardeningTest, SettingsFileReplacedByADirectoryLater) {
     SCOPED_TRACE(key);
     for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
     WriteFile("bhrstart.cfg", SettingsText());
-    EXPECT_EQ(Run([] { StartUp(); }), -1);
+    EXPECT_EQ(Run([] { StartUp(); }), kReturned);
     fs::remove(dir / name);
     fs::create_directory(dir / name);
     Keys(key);
@@ -98,23 +98,24 @@ TEST_F(FileHardeningTest, SettingsFileAsALink) {
     const char* what;
     bool targetPresent;
     std::string keys;
+    int ending;            // Esc leaves; otherwise the launcher waits for the next key
     std::string expected;  // the target's content afterwards
   };
   const std::vector<Case> cases = {
-      {"loaded and saved through the link", true, Key::Right + Key::Esc,
-       SettingsText({{1, "32"}, {72, "1"}})},
-      {"created through the link at the first start", false, Key::Esc, SettingsText()},
-      {"saved with s", true, Key::Right + "s" + Key::Right, SettingsText({{1, "32"}})},
+      {"loaded and saved through the link", true, Key::Right + Key::Esc, 0,
+       SettingsText({{SettingsLine::WindowX1, "32"}, {SettingsLine::MoveMode, "1"}})},
+      {"created through the link at the first start", false, Key::Esc, 0, SettingsText()},
+      {"saved with s", true, Key::Right + "s" + Key::Right, kWaitedForKey,
+       SettingsText({{SettingsLine::WindowX1, "32"}})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
     fs::create_directory(dir / "keep");
     fs::create_symlink("keep/bhrstart.cfg", dir / "bhrstart.cfg");
-    if (c.targetPresent) WriteFile("keep/bhrstart.cfg", SettingsText({{1, "31"}}));
+    if (c.targetPresent) WriteFile("keep/bhrstart.cfg", SettingsText({{SettingsLine::WindowX1, "31"}}));
     Keys(c.keys);
-    int code = Run([] { RunLauncher(); });
-    EXPECT_TRUE(code == 0 || code == -1) << code << ScreenDump();
+    EXPECT_EQ(Run([] { RunLauncher(); }), c.ending) << ScreenDump();
     EXPECT_TRUE(fs::is_symlink(dir / "bhrstart.cfg"));
     EXPECT_EQ(ReadFile("keep/bhrstart.cfg"), c.expected);
     EXPECT_TRUE(HiddenEntries().empty());

@@ -7,7 +7,7 @@
 using SettingsTest = LauncherTest;
 
 TEST_F(SettingsTest, FirstStartWritesTheBackupAndCopiesItOnce) {
-  EXPECT_EQ(Run([] { StartUp(); }), -1);
+  EXPECT_EQ(Run([] { StartUp(); }), kReturned);
   EXPECT_EQ(ReadFile("Bhrstart.bak"), SettingsText());
   EXPECT_EQ(ReadFile("bhrstart.cfg"), SettingsText());
   EXPECT_EQ(programs, std::vector<std::string>{"/C copy bhrstart.bak bhrstart.cfg"});
@@ -18,8 +18,8 @@ TEST_F(SettingsTest, FirstStartWritesTheBackupAndCopiesItOnce) {
 }
 
 TEST_F(SettingsTest, AnExistingSettingsFileIsLoadedWithoutACopy) {
-  WriteFile("bhrstart.cfg", SettingsText({{1, "31"}, {72, "0"}, {58, "5"}}));
-  EXPECT_EQ(Run([] { StartUp(); }), -1);
+  WriteFile("bhrstart.cfg", SettingsText({{SettingsLine::WindowX1, "31"}, {SettingsLine::MoveMode, "0"}, {SettingsLine::CurrentWindow, "5"}}));
+  EXPECT_EQ(Run([] { StartUp(); }), kReturned);
   EXPECT_TRUE(programs.empty());
   EXPECT_EQ(launcher.windowX[Map], 31);
   EXPECT_EQ(launcher.moveMode, 0);
@@ -58,7 +58,7 @@ TEST_F(SettingsTest, SaveThenLoadGivesEveryFieldBack) {
   std::string saved = ReadFile("saved.cfg");
 
   GiveStartValues();
-  EXPECT_EQ(Run([] { LoadSettings("saved.cfg"); }), -1);
+  EXPECT_EQ(Run([] { LoadSettings("saved.cfg"); }), kReturned);
   EXPECT_EQ(s.windowX[4], 14);
   EXPECT_EQ(s.windowItem[3], 4);
   EXPECT_EQ(s.timerValue, -70000);
@@ -76,11 +76,12 @@ TEST_F(SettingsTest, SaveThenLoadGivesEveryFieldBack) {
     lines.push_back(saved.substr(start, end - start));
   }
   ASSERT_EQ(lines.size(), 73u);
-  EXPECT_EQ(lines[19 - 1], "250");
-  EXPECT_EQ(lines[21 - 1], "-70000");
-  EXPECT_EQ(lines[58 - 1], "9");
-  EXPECT_EQ(lines[71 - 1], "");
-  EXPECT_EQ(lines[73 - 1], " A.WAD B.WAD");
+  auto line = [&](SettingsLine name) { return lines[LineNumber(name) - 1]; };
+  EXPECT_EQ(line(SettingsLine::TurboValue), "250");
+  EXPECT_EQ(line(SettingsLine::TimerValue), "-70000");
+  EXPECT_EQ(line(SettingsLine::CurrentWindow), "9");
+  EXPECT_EQ(line(SettingsLine::PhoneNumber), "");
+  EXPECT_EQ(line(SettingsLine::ExtraPwads), " A.WAD B.WAD");
 }
 
 TEST_F(SettingsTest, AnEmptyPwadListIsStoredAsZeroAndStaysZeroInMemory) {
@@ -92,36 +93,37 @@ TEST_F(SettingsTest, AnEmptyPwadListIsStoredAsZeroAndStaysZeroInMemory) {
 
 TEST_F(SettingsTest, NumbersAreReadAsTheFileWritesThem) {
   struct Case {
-    int line;
+    SettingsLine line;
     std::string text;
     int expected;  // the field after the load
   };
   const std::vector<Case> cases = {
-      {1, "$1F", 31},            // hexadecimal
-      {1, "+5", 5},              // explicit sign
-      {1, "-7", -7},             // negative
-      {1, " 7 ", 7},             // blanks around
-      {1, "65565", 29},          // a 16-bit field keeps the low 16 bits
-      {19, "65565", 65565},      // a 32-bit number keeps the whole number
-      {20, "-2147483648", -2147483647 - 1},
+      {SettingsLine::WindowX1, "$1F", 31},            // hexadecimal
+      {SettingsLine::WindowX1, "+5", 5},              // explicit sign
+      {SettingsLine::WindowX1, "-7", -7},             // negative
+      {SettingsLine::WindowX1, " 7 ", 7},             // blanks around
+      {SettingsLine::WindowX1, "65565", 29},          // a 16-bit field keeps the low 16 bits
+      {SettingsLine::TurboValue, "65565", 65565},      // a 32-bit number keeps the whole number
+      {SettingsLine::SkillValue, "-2147483648", -2147483647 - 1},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text + " on line " + std::to_string(c.line));
+    SCOPED_TRACE(c.text + " on line " + std::to_string(LineNumber(c.line)));
     GiveStartValues();
     WriteFile("test.cfg", SettingsText({{c.line, c.text}}));
-    EXPECT_EQ(Run([] { LoadSettings("test.cfg"); }), -1);
-    int got = c.line == 1 ? launcher.windowX[1] : c.line == 19 ? launcher.turboValue
-                                                               : launcher.skillValue;
+    EXPECT_EQ(Run([] { LoadSettings("test.cfg"); }), kReturned);
+    int got = c.line == SettingsLine::WindowX1     ? launcher.windowX[1]
+              : c.line == SettingsLine::TurboValue ? launcher.turboValue
+                                                   : launcher.skillValue;
     EXPECT_EQ(got, c.expected);
     EXPECT_EQ(launcher.windowY[1], 10);  // the next line is still read in step
   }
 }
 
 TEST_F(SettingsTest, AnEmptyLineWhereANumberBelongsShiftsTheRestDown) {
-  std::string text = SettingsText({{1, "40"}});
+  std::string text = SettingsText({{SettingsLine::WindowX1, "40"}});
   text.insert(0, "\r\n");  // an empty first line
   WriteFile("test.cfg", text);
-  EXPECT_EQ(Run([] { LoadSettings("test.cfg"); }), -1);
+  EXPECT_EQ(Run([] { LoadSettings("test.cfg"); }), kReturned);
   EXPECT_EQ(launcher.windowX[1], 40);
   EXPECT_EQ(launcher.windowY[1], 10);
 }
@@ -129,9 +131,12 @@ TEST_F(SettingsTest, AnEmptyLineWhereANumberBelongsShiftsTheRestDown) {
 TEST_F(SettingsTest, ATruncatedFileLoadsZerosAndEmptyTexts) {
   std::string text = SettingsText();
   size_t cut = 0;
-  for (int line = 0; line < 57; ++line) cut = text.find("\r\n", cut) + 2;
+  // Cut after the last option switch, before the active window.
+  for (int line = 1; line < LineNumber(SettingsLine::CurrentWindow); ++line) {
+    cut = text.find("\r\n", cut) + 2;
+  }
   WriteFile("test.cfg", text.substr(0, cut));
-  EXPECT_EQ(Run([] { LoadSettings("test.cfg"); }), -1);
+  EXPECT_EQ(Run([] { LoadSettings("test.cfg"); }), kReturned);
   EXPECT_EQ(launcher.windowX[9], 3);
   EXPECT_EQ(launcher.currentWindow, 0);
   EXPECT_EQ(launcher.windowItem[5], 0);
@@ -143,7 +148,7 @@ TEST_F(SettingsTest, ATruncatedFileLoadsZerosAndEmptyTexts) {
 }
 
 TEST_F(SettingsTest, LettersWhereANumberBelongsStopStartUpWithError106) {
-  WriteFile("bhrstart.cfg", SettingsText({{5, "abc"}}));
+  WriteFile("bhrstart.cfg", SettingsText({{SettingsLine::WindowX3, "abc"}}));
   EXPECT_EQ(Run([] { StartUp(); }), 106);
   bool reported = false;
   for (const std::string& row : ScreenRows()) {
@@ -157,7 +162,7 @@ TEST_F(SettingsTest, AMissingSettingsFileStopsWithError2) {
 }
 
 TEST_F(SettingsTest, LoadingRedrawsTheTitleFrameOnBlue) {
-  EXPECT_EQ(Run([] { StartUp(); }), -1);
+  EXPECT_EQ(Run([] { StartUp(); }), kReturned);
   EXPECT_NE(ScreenRow(1).find("BRASSHOLLOWRUN STARTUP"), std::string::npos) << ScreenDump();
   EXPECT_EQ(BackgroundRow(12), std::string(80, '1'));
 }

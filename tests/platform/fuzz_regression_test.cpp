@@ -25,31 +25,31 @@ std::string Repeat(const std::string& key, int times) {
 TEST_F(FuzzRegressionTest, HandEditedSettingsFarOutOfRange) {
   struct Case {
     const char* name;
-    std::vector<std::pair<int, std::string>> changes;
+    std::vector<std::pair<SettingsLine, std::string>> changes;
     std::string keys;
   };
   const std::string walk = Key::Down + Repeat(Key::Right, 3) + Repeat(Key::Left, 5) + Key::Up +
                            Key::Space + Key::Right + Key::Down + Key::Left + Key::Space + Key::F1 +
                            Key::Down;
   const std::vector<Case> cases = {
-      {"active window 10", {{58, "10"}, {72, "0"}}, walk},
-      {"active window 0", {{58, "0"}, {72, "0"}}, walk},
-      {"active window -300 in Window-Move mode", {{58, "-300"}}, walk},
-      {"active window 32767", {{58, "32767"}, {72, "0"}}, walk},
+      {"active window 10", {{SettingsLine::CurrentWindow, "10"}, {SettingsLine::MoveMode, "0"}}, walk},
+      {"active window 0", {{SettingsLine::CurrentWindow, "0"}, {SettingsLine::MoveMode, "0"}}, walk},
+      {"active window -300 in Window-Move mode", {{SettingsLine::CurrentWindow, "-300"}}, walk},
+      {"active window 32767", {{SettingsLine::CurrentWindow, "32767"}, {SettingsLine::MoveMode, "0"}}, walk},
       {"places far off the screen",
-       {{1, "30000"}, {2, "-5"}, {3, "-32768"}, {4, "32767"}, {17, "80"}, {18, "25"}, {72, "0"}},
+       {{SettingsLine::WindowX1, "30000"}, {SettingsLine::WindowY1, "-5"}, {SettingsLine::WindowX2, "-32768"}, {SettingsLine::WindowY2, "32767"}, {SettingsLine::WindowX9, "80"}, {SettingsLine::WindowY9, "25"}, {SettingsLine::MoveMode, "0"}},
        Key::Enter + "12" + Repeat(Key::Right, 9) + Key::Enter + walk},
       {"remembered items far out of range",
-       {{58, "3"}, {59, "30000"}, {60, "-3"}, {61, "9"}, {68, "30000"}, {72, "0"}},
+       {{SettingsLine::CurrentWindow, "3"}, {SettingsLine::WindowItem1, "30000"}, {SettingsLine::WindowItem2, "-3"}, {SettingsLine::WindowItem3, "9"}, {SettingsLine::CurrentItem, "30000"}, {SettingsLine::MoveMode, "0"}},
        Key::Enter + Key::Down + Key::Enter + Key::Left + Key::Enter + walk},
-      {"mode 5", {{72, "5"}}, walk},
+      {"mode 5", {{SettingsLine::MoveMode, "5"}}, walk},
       {"flags other than 0 and 1",
-       {{22, "2"}, {23, "1"}, {24, "1"}, {32, "5"}, {46, "-1"}, {50, "7"}, {54, "3"}, {19, "-7"},
-        {20, "70000"}, {21, "1000000"}, {72, "0"}},
+       {{SettingsLine::MapPick1, "2"}, {SettingsLine::MapPick2, "1"}, {SettingsLine::MapPick3, "1"}, {SettingsLine::ModemConnected, "5"}, {SettingsLine::Players1, "-1"}, {SettingsLine::GameDeathMatch, "7"}, {SettingsLine::TimerOn, "3"}, {SettingsLine::TurboValue, "-7"},
+        {SettingsLine::SkillValue, "70000"}, {SettingsLine::TimerValue, "1000000"}, {SettingsLine::MoveMode, "0"}},
        Key::Enter + Key::Enter + Key::F10 + Repeat(Key::Down, 9) + Key::Enter + walk},
       {"long texts",
-       {{69, std::string(200, 'x')}, {70, ""}, {71, std::string(255, '9')},
-        {73, Repeat(" A.WAD", 40)}, {72, "0"}, {43, "1"}, {34, "1"}},
+       {{SettingsLine::EpisodeText, std::string(200, 'x')}, {SettingsLine::MapText, ""}, {SettingsLine::PhoneNumber, std::string(255, '9')},
+        {SettingsLine::ExtraPwads, Repeat(" A.WAD", 40)}, {SettingsLine::MoveMode, "0"}, {SettingsLine::ConnectModem, "1"}, {SettingsLine::ModemCall, "1"}},
        Key::F10 + Repeat(Key::Right, 8) + Key::Down + Key::Enter + Key::Esc + walk},
   };
   for (const Case& c : cases) {

@@ -80,7 +80,7 @@ TEST_F(HardeningTest, NotesAreKeptForAsManyFilesAsFit) {
   RemoveUnfinishedFiles();
   EXPECT_EQ(Entries(), (std::set<std::string>{"unfinished4", "unfinished5"}));
   for (int slot : slots) ForgetUnfinishedFile(slot);
-  EXPECT_EQ(NoteUnfinishedFile(std::string(5000, 'a')), -1);  // too long to keep
+  EXPECT_EQ(NoteUnfinishedFile(std::string(5000, 'a')), kReturned);  // too long to keep
 }
 
 namespace {
@@ -122,7 +122,7 @@ TEST_F(HardeningTest, InterruptedOpenAndReadAreTakenUpAgain) {
   sigaction(SIGALRM, &old, nullptr);
   int status = 0;
   waitpid(writer, &status, 0);
-  EXPECT_EQ(code, -1) << ScreenDump();
+  EXPECT_EQ(code, kReturned) << ScreenDump();
   EXPECT_EQ(number, 12);
   EXPECT_EQ(text, "second line");
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
@@ -149,7 +149,7 @@ TEST_F(HardeningTest, NewContentGoesWhereALinkPoints) {
     for (const auto& [name, target] : c.links) fs::create_symlink(target, dir / name);
     if (c.existing) WriteFile(c.existing, "old\r\n");
     const std::string& name = c.links.front().first;
-    EXPECT_EQ(Run([&] { SaveText(name, "new\r\n"); }), -1);
+    EXPECT_EQ(Run([&] { SaveText(name, "new\r\n"); }), kReturned);
     for (const auto& link : c.links) EXPECT_TRUE(fs::is_symlink(dir / link.first));
     EXPECT_EQ(ReadFile(c.endsIn), "new\r\n");
     EXPECT_EQ(ReadFile(name), "new\r\n");

@@ -63,26 +63,26 @@ TEST_F(TextFileTest, WholeNumberTexts) {
 TEST_F(TextFileTest, NumbersReadFromAFile) {
   struct Case {
     std::string content;
-    int exitCode;  // -1: read without a stop
+    int exitCode;  // kReturned: read without a stop
     std::vector<int32_t> values;
   };
   const std::vector<Case> cases = {
-      {"29\r\n", -1, {29, 0}},
-      {" 7 \r\n", -1, {7}},
-      {"\r\n\r\n\t 12\r\n5", -1, {12, 5, 0}},
-      {"3 4\r\n", -1, {3, 4}},
-      {"$1F\r\n-7\r\n", -1, {31, -7}},
-      {"", -1, {0, 0}},
+      {"29\r\n", kReturned, {29, 0}},
+      {" 7 \r\n", kReturned, {7}},
+      {"\r\n\r\n\t 12\r\n5", kReturned, {12, 5, 0}},
+      {"3 4\r\n", kReturned, {3, 4}},
+      {"$1F\r\n-7\r\n", kReturned, {31, -7}},
+      {"", kReturned, {0, 0}},
       {"\x1a"
        "5\r\n",
-       -1,
+       kReturned,
        {0}},
       {"8\x1a"
        "5\r\n",
-       -1,
+       kReturned,
        {8, 0}},
-      {"9\n10\r\n", -1, {9, 10}},             // LF alone is passed over like a blank
-      {std::string(39, '0') + "1", -1, {0}},  // only the first 32 characters count
+      {"9\n10\r\n", kReturned, {9, 10}},             // LF alone is passed over like a blank
+      {std::string(39, '0') + "1", kReturned, {0}},  // only the first 32 characters count
       {"abc\r\n", 106, {}},
       {"-\r\n", 106, {}},
       {"99999999999\r\n", 106, {}},
@@ -101,7 +101,7 @@ TEST_F(TextFileTest, NumbersReadFromAFile) {
       CloseFile(file);
     });
     EXPECT_EQ(code, c.exitCode);
-    if (c.exitCode < 0) {
+    if (c.exitCode == kReturned) {
       EXPECT_EQ(got, c.values);
     }
     EXPECT_EQ(file.fd, -1);

@@ -127,20 +127,3 @@ std::string ScreenDump() {
   }
   return ::testing::AssertionSuccess();
 }
-
-std::string SettingsText(const std::vector<std::pair<int, std::string>>& changes) {
-  std::vector<std::string> lines = {"29", "10", "55", "19", "59", "14", "57", "8",  "51",
-                                    "3",  "32", "2",  "10", "3",  "3",  "8",  "3",  "17"};
-  for (int line = 19; line <= 57; ++line) lines.push_back("0");
-  lines.push_back("1");                                      // 58
-  for (int line = 59; line <= 68; ++line) lines.push_back("1");
-  lines.push_back("2");                                      // 69
-  lines.push_back("8");                                      // 70
-  lines.push_back(std::string(kDefaultPhoneNumber));         // 71
-  lines.push_back("1");                                      // 72
-  lines.push_back("0");                                      // 73
-  for (const auto& [line, text] : changes) lines[line - 1] = text;
-  std::string out;
-  for (const std::string& line : lines) out += line + "\r\n";
-  return out;
-}

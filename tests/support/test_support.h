@@ -15,6 +15,7 @@
 
 #include "platform/console_backend.h"
 #include "platform/fatal.h"
+#include "support/settings_file.h"
 
 // DOS key codes for scripts: a key without a character is 0 and its scan code.
 namespace Key {
@@ -31,8 +32,12 @@ class LauncherTest : public ::testing::Test {
 
   // Replaces the key script; the queue starts empty.
   HeadlessConsole& Keys(std::string_view script);
-  // Runs `body`; returns the exit code it ended with through ProgramEnd, or -1 when it ran
-  // out of keys (KeysExhausted) or returned normally.
+  // What Run gives when the program did not end (exit codes are 0 to 255).
+  static constexpr int kReturned = -1;      // the body returned
+  static constexpr int kWaitedForKey = -2;  // it blocked on a key read after the script's last key
+
+  // Runs `body`; returns the exit code it ended with through ProgramEnd, kWaitedForKey when it
+  // ran out of keys (KeysExhausted), kReturned when it returned.
   template <typename Body>
   int Run(Body body) {
     try {
@@ -40,8 +45,9 @@ class LauncherTest : public ::testing::Test {
     } catch (const ProgramEnd& end) {
       return end.exitCode;
     } catch (const KeysExhausted&) {
+      return kWaitedForKey;
     }
-    return -1;
+    return kReturned;
   }
 
   void WriteFile(const std::string& name, std::string_view bytes);
@@ -71,7 +77,3 @@ std::string ScreenDump();
 
 // Compares rows from `firstRow` on with the expected rows (glyph text, UTF-8).
 ::testing::AssertionResult RowsAre(int firstRow, const std::vector<std::string>& expected);
-
-// Writes the start values as the file "bhrstart.cfg", with some of the 73 lines replaced
-// (line number, text).
-std::string SettingsText(const std::vector<std::pair<int, std::string>>& changes = {});
