@@ -3,9 +3,10 @@
 #include <fstream>
 
 #include "core/launcher_state.h"
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "platform/fatal.h"
 #include "platform/process.h"
+#include "platform/program_recorder.h"
 #include "platform/renderer.h"
 
 namespace {

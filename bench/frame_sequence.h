@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/console_backend.h"
+#include "platform/headless_console.h"
 
 // One presentation: the buffer and the cells written since the terminal was last taken back.
 struct Frame {

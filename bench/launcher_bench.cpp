@@ -9,9 +9,10 @@
 #include <string>
 
 #include "bench/frame_sequence.h"
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "platform/fatal.h"
 #include "platform/process.h"
+#include "platform/program_recorder.h"
 #include "platform/renderer.h"
 
 namespace {

@@ -18,13 +18,14 @@
 #include <vector>
 
 #include "core/launcher_state.h"
-#include "core/main_loop.h"
-#include "core/settings.h"
+#include "app/main_loop.h"
+#include "actions/settings.h"
 #include "core/window_table.h"
 #include "fuzz_support.h"
-#include "platform/console_backend.h"
+#include "platform/headless_console.h"
 #include "platform/fatal.h"
 #include "platform/process.h"
+#include "platform/program_recorder.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ std::string Where() {
 // Rules that hold at every key read, in both modes and inside the actions.
 void CheckEveryRead() {
   const LauncherState& s = launcher;
-  FUZZ_CHECK(s.sharedTextFile.fd == -1, "no file stays open across a key read" + Where());
+  FUZZ_CHECK(s.sharedTextFile.handle == -1, "no file stays open across a key read" + Where());
   FUZZ_CHECK(CountOn({s.mapPick[1], s.mapPick[2], s.mapPick[3], s.mapPick[4], s.mapPick[5],
                       s.mapPick[6], s.mapPick[7], s.mapPick[8], s.mapPick[9], s.mapPick[10]}) <= 1,
              "at most one start map" + Where());
@@ -103,7 +104,7 @@ struct CheckingConsole : HeadlessConsole {
   long idlePolls = 0;
   bool stateRules = true;  // off for a hand-edited settings file
   void ReadKeys(std::string& keys, bool wait) override {
-    FUZZ_CHECK(launcher.sharedTextFile.fd == -1, "no file stays open across a key read" + Where());
+    FUZZ_CHECK(launcher.sharedTextFile.handle == -1, "no file stays open across a key read" + Where());
     if (stateRules) CheckEveryRead();
     if (stateRules && launcher.moveMode == 0) CheckChooseRead();
     // Every wait reads a key; a loop that only asks whether one is waiting would never end.
@@ -225,7 +226,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Esc and "e" end with 0, Ctrl-C with 255; a fatal stop has no cause in this directory.
   FUZZ_CHECK(exitCode == -1 || exitCode == 0 || exitCode == 255,
              "unexpected end with exit code " + std::to_string(exitCode));
-  FUZZ_CHECK(launcher.sharedTextFile.fd == -1, "no file stays open at the end");
+  FUZZ_CHECK(launcher.sharedTextFile.handle == -1, "no file stays open at the end");
   EndSearch(launcher.searchRecord);
   // The backup is written once, at start-up, and always holds the start values.
   std::string backup = ReadWholeFile("Bhrstart.bak");

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/launcher_state.h"
-#include "core/settings.h"
+#include "actions/settings.h"
 #include "fuzz_support.h"
-#include "platform/console_backend.h"
+#include "platform/headless_console.h"
 #include "platform/fatal.h"
 
 namespace {
@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const ProgramEnd& end) {
     exitCode = end.exitCode;
   }
-  FUZZ_CHECK(launcher.sharedTextFile.fd == -1, "the settings file is closed afterwards");
+  FUZZ_CHECK(launcher.sharedTextFile.handle == -1, "the settings file is closed afterwards");
   if (failedLine) {
     FUZZ_CHECK(exitCode == 106, "a number line that is no number ends with error 106, got " +
                                     std::to_string(exitCode) + " at line " +

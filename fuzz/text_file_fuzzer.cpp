@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "platform/console_backend.h"
+#include "platform/headless_console.h"
 #include "platform/fatal.h"
 #include "platform/text_file.h"
 
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!expected) {
           FUZZ_CHECK(exitCode == 106, "a number text that is none is error 106, got " +
                                           std::to_string(exitCode));
-          FUZZ_CHECK(file.fd == -1, "the fatal stop closes the file");
+          FUZZ_CHECK(file.handle == -1, "the fatal stop closes the file");
           return 0;
         }
         FUZZ_CHECK(exitCode == -1, "a whole number reads without failure");
@@ -93,6 +93,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   CloseFile(file);
-  FUZZ_CHECK(file.fd == -1, "the file is closed");
+  FUZZ_CHECK(file.handle == -1, "the file is closed");
   return 0;
 }

@@ -5,7 +5,7 @@
 
 #include "platform/console_backend.h"
 #include "platform/fatal.h"
-#include "platform/text_file.h"
+#include "platform/whole_number.h"
 
 ConsoleScreen console;
 
@@ -13,8 +13,16 @@ namespace {
 
 constexpr size_t kNumberTextLimit = 32;
 
-HeadlessConsole defaultHeadless;
-ConsoleBackend* backend = &defaultHeadless;
+// Without a backend nothing is shown and no key can come.
+struct NoBackend : ConsoleBackend {
+  void Present(const ConsoleScreen&) override {}
+  void ReadKeys(std::string&, bool wait) override {
+    if (wait) throw KeysExhausted{};
+  }
+};
+
+NoBackend noBackend;
+ConsoleBackend* backend = &noBackend;
 std::string pendingKeys;  // DOS key codes read from the backend, not yet taken
 WrittenCells written;
 
@@ -84,7 +92,7 @@ void FillKeys(bool wait) {
 }  // namespace
 
 void UseConsoleBackend(ConsoleBackend* newBackend) {
-  backend = newBackend ? newBackend : &defaultHeadless;
+  backend = newBackend ? newBackend : &noBackend;
 }
 
 ConsoleBackend& CurrentConsoleBackend() {
@@ -99,23 +107,10 @@ void ForgetWrittenCells() {
   written = WrittenCells{};
 }
 
-void HeadlessConsole::ReadKeys(std::string& keys, bool wait) {
-  if (next < script.size()) {
-    keys.push_back(script[next++]);
-  } else if (wait) {
-    throw KeysExhausted{};
-  }
-}
-
-HeadlessConsole& StartHeadlessConsole(std::string_view script) {
-  static HeadlessConsole headless;
-  headless = HeadlessConsole{};
-  headless.script = std::string(script);
+void ResetConsole() {
   console = ConsoleScreen{};
   pendingKeys.clear();
   ForgetWrittenCells();
-  backend = &headless;
-  return headless;
 }
 
 void MoveCursor(int column, int row) {

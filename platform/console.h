@@ -59,6 +59,6 @@ void PresentScreen();
 
 // The scan codes of keys without a character.
 namespace ScanCode {
-constexpr int Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80,
-              PgDn = 81, Insert = 82, Delete = 83, F1 = 59, F10 = 68, F11 = 133, F12 = 134;
+constexpr int Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80, PgDn = 81,
+              Insert = 82, Delete = 83, F1 = 59, F10 = 68, F11 = 133, F12 = 134;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Where the console's presentation and keys come from: the real terminal, or a headless
-// screen with scripted keys for tests. Only platform/ uses this header directly.
+// Where the console's presentation and keys come from: the real terminal, or the headless
+// screen with scripted keys of the tests (platform/headless_console.h). Implemented by the
+// host's terminal code; tests, fuzzers and benchmarks use it to install their own.
 
 #include <string>
 #include <string_view>
@@ -30,26 +31,15 @@ const WrittenCells& CellsWrittenSinceResume();
 // The terminal has just been taken back: no cell counts as written any more.
 void ForgetWrittenCells();
 
-// Thrown by the headless backend when a test's key script has no key left.
+// Thrown by a backend that can never give another key (a test's key script used up, or no
+// backend installed at all).
 struct KeysExhausted {};
 
-// Installs a backend; the console does not own it. nullptr selects the headless default.
+// Installs a backend; the console does not own it. nullptr selects none: nothing is shown and
+// a wait for a key throws KeysExhausted.
 void UseConsoleBackend(ConsoleBackend* backend);
 ConsoleBackend& CurrentConsoleBackend();
 
-// The headless console of the tests: presents nothing, counts presentations and bells,
-// and takes its keys from a script of DOS codes ("\0H" is Up).
-struct HeadlessConsole : ConsoleBackend {
-  std::string script;
-  size_t next = 0;
-  int presentations = 0;
-  int bells = 0;
-  int suspensions = 0;
-  void Present(const ConsoleScreen&) override { ++presentations; }
-  void ReadKeys(std::string& keys, bool wait) override;
-  void Bell() override { ++bells; }
-  void Suspend() override { ++suspensions; }
-};
-
-// Resets the buffer and the key queue and installs a fresh headless console with `script`.
-HeadlessConsole& StartHeadlessConsole(std::string_view script = {});
+// Starts the console afresh: the buffer, its colours and cursor, the keys not yet taken and the
+// record of written cells.
+void ResetConsole();

@@ -1,8 +1,6 @@
 #pragma once
 // DOS-style names and the directory search of the working directory.
 
-#include <dirent.h>
-
 #include <string>
 #include <string_view>
 
@@ -13,10 +11,15 @@ bool IsValidDosName(std::string_view name);
 bool MatchesDosPattern(std::string_view pattern, std::string_view name);
 // The same name in any case (ASCII letters only, as on the target).
 bool SameNameIgnoringCase(std::string_view a, std::string_view b);
+// An ASCII letter in upper case; every other byte as it is.
+char UpperDosChar(char c);
 // The existing entry of the working directory that matches `name` ignoring case (the exact
 // spelling first), or `name` itself when there is none.
 std::string ResolveDosName(std::string_view name);
 bool FileExists(std::string_view name);  // ignoring case; regular files only
+
+// The host's running directory search; only the host half of this module knows its insides.
+struct HostSearch;
 
 // Directory search: first and next match of a pattern with an attribute mask. Names are
 // reported in upper case; mask 32 finds regular files that are not hidden. A step that finds
@@ -25,7 +28,7 @@ struct SearchRecord {
   std::string name;  // the found name, at most 12 characters
   std::string pattern;
   int attributes = 0;
-  DIR* directory = nullptr;  // the running search; read on demand, never all at once
+  HostSearch* handle = nullptr;  // the running search; read on demand, never all at once
 };
 constexpr int kArchiveAttribute = 32;
 bool FindFirst(std::string_view pattern, int attributes, SearchRecord& search);

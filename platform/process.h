@@ -4,7 +4,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 // Runs one command through the command interpreter and waits for it. `parameters` is the
 // whole parameter text ("/C " and the command). With COMSPEC set and not empty, that program
@@ -16,10 +15,9 @@ void RunCommandInterpreter(std::string_view parameters);
 // The built-in interpreter on its own (the command without "/C ").
 void RunBuiltInInterpreter(std::string_view command);
 
-// Tests and the fuzzer: when set, every command interpreter call appends its parameter text
-// here and starts nothing; a built-in `copy` is still carried out so that the files it makes
-// appear as they would.
-void RecordOutsidePrograms(std::vector<std::string>* log);
+// The program file a command word names, found as the built-in interpreter finds it: in the
+// working directory, then on PATH, ignoring case, ".com" or ".exe" optional; "" when none.
+std::string FindProgramFile(std::string_view word);
 
 // The PC speaker: nothing to switch off on this system.
 void SpeakerOff();

@@ -9,8 +9,8 @@
 #include <string_view>
 
 struct TextFile {
-  std::string name;  // as assigned by the program
-  int fd = -1;
+  std::string name;      // as assigned by the program
+  intptr_t handle = -1;  // the host's open file; -1 when closed
   bool writing = false;
   std::string path;      // the entry actually used, after case-insensitive resolution
   std::string tempPath;  // writing: the new content goes here and replaces `path` on close
@@ -56,10 +56,6 @@ std::string FollowLinks(const std::string& path);
 int NoteUnfinishedFile(const std::string& path);
 void ForgetUnfinishedFile(int slot);
 void RemoveUnfinishedFiles();
-
-// Whole-number text: optional "+" or "-" and decimal digits, or "$" and hexadecimal digits,
-// within the 32-bit range (hexadecimal up to $FFFFFFFF, read as the 32-bit pattern).
-bool ParseWholeNumber(std::string_view text, int32_t& value);
 
 // The DOS error number for a host errno; `writing` tells a refused write (101) apart.
 int DosErrorFromErrno(int hostError, bool writing);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "actions/pwad_menu.h"
 #include "core/launcher_state.h"
 #include "core/window_table.h"
 #include "platform/console.h"
@@ -92,15 +91,15 @@ const MarkEntry markTable[] = {
     {ConnectType, 3, &launcher.connectSerial},
 };
 
-constexpr int kPwadItem = 11;
+}  // namespace
 
-// The diamond in the middle of the item's "( )": on red when the item is the one the active
-// window highlights, on blue otherwise.
 void MarkItem(int w, int item) {
   if (item == launcher.windowItem[w] && w == launcher.currentWindow) launcher.markBackground = 4;
   const Place place = ItemPlace(w, item, launcher.windowX[w], launcher.windowY[w]);
   DrawMark(place.column - 1, launcher.windowY[w], place.row - launcher.windowY[w]);
 }
+
+namespace {
 
 // A value written in white on blue after its mark, at window column + columnOffset on the
 // item's row.
@@ -111,7 +110,10 @@ void WriteMarkValue(int w, int item, int columnOffset, std::string_view text) {
   WriteText(text);
 }
 
+}  // namespace
+
 void DrawChoiceMarks() {
+  launcher.markBackground = 1;
   for (const MarkEntry& mark : markTable) {
     if (*mark.field != 1) continue;
     if (mark.extra == MarkExtra::FixedLevel) launcher.patchLevels = 1;
@@ -134,8 +136,6 @@ void DrawChoiceMarks() {
     }
   }
 }
-
-}  // namespace
 
 void DrawWindow(int w, int column, int row, int frameColour) {
   if (!IsWindow(w)) return;
@@ -191,20 +191,4 @@ void ShowEpisodeMap(std::string_view episodeText, std::string_view mapText) {
   WriteText(episodeText);
   MoveCursor(launcher.windowX[Map] + 18, launcher.windowY[Map] + 1);
   WriteText(mapText);
-}
-
-void DrawMarks() {
-  launcher.markBackground = 1;
-  DrawChoiceMarks();
-  // "PWAD" asked for the menu: open it once, then rebuild the main screen with every mark.
-  if (launcher.pwadRequest == 1) {
-    MarkItem(Map, kPwadItem);
-    PwadMenu();
-    launcher.pwadRequest = 0;
-    DrawTitleFrame();
-    PlaceCursor(launcher.itemCount, launcher.currentItem, launcher.currentWindow, launcher.activeX,
-                launcher.activeY);
-    launcher.markBackground = 1;
-    DrawChoiceMarks();
-  }
 }

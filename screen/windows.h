@@ -7,5 +7,8 @@ void DrawWindow(int w, int column, int row, int frameColour);
 void DrawAllWindows(int active);
 void PlaceCursor(int count, int item, int window, int column, int row);
 void ShowEpisodeMap(std::string_view episodeText, std::string_view mapText);
-// Marks of every choice; also opens the PWAD menu when it has been asked for.
-void DrawMarks();
+// The diamond in the middle of item's "( )" of window w: on red when it is the item the active
+// window highlights, on blue otherwise.
+void MarkItem(int w, int item);
+// The marks of every choice that is on, with the values and texts they bring.
+void DrawChoiceMarks();

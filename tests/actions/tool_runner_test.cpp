@@ -7,6 +7,7 @@
 #include "core/launcher_state.h"
 #include "platform/console.h"
 #include "platform/process.h"
+#include "platform/program_recorder.h"
 #include "support/test_support.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "core/launcher_state.h"
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;

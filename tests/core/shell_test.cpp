@@ -29,7 +29,7 @@ TEST_F(ShellTest, ScratchCopyGoesThroughChstr) {
     ScratchCopy(c.text);
     EXPECT_EQ(launcher.scratchText, c.result);
     EXPECT_EQ(ReadFile("chstr"), c.text);  // no line end
-    EXPECT_EQ(launcher.sharedTextFile.fd, -1);
+    EXPECT_EQ(launcher.sharedTextFile.handle, -1);
   }
 }
 
@@ -46,7 +46,7 @@ TEST_F(ShellTest, NumberToTextGoesThroughChvar) {
     NumberToText(c.value);
     EXPECT_EQ(launcher.scratchText, c.text);
     EXPECT_EQ(ReadFile("chvar"), c.text + "\r\n");
-    EXPECT_EQ(launcher.sharedTextFile.fd, -1);
+    EXPECT_EQ(launcher.sharedTextFile.handle, -1);
   }
 }
 
@@ -68,7 +68,7 @@ TEST_F(ShellTest, AScratchFileThatCannotBeMadeStopsTheProgram) {
   EXPECT_EQ(Run([] { ScratchCopy("BHRSTART.CFG"); }), 5);
   EXPECT_TRUE(ScreenRow(1).starts_with("Runtime error 005 at 0000:0001."));
   EXPECT_EQ(Run([] { NumberToText(1); }), 5);
-  EXPECT_EQ(launcher.sharedTextFile.fd, -1);
+  EXPECT_EQ(launcher.sharedTextFile.handle, -1);
 }
 
 TEST_F(ShellTest, RunThroughShellHandsOverSlashCAndTheCommand) {

@@ -106,7 +106,7 @@ TEST_F(FilesTest, SearchReportsRegularDosFilesInUpperCase) {
   const std::map<std::string, int> want = {
       {"DOOM2.WAD", 1}, {"LOWER.WAD", 1}, {"UPPER.WAD", 1}, {"LOCKED.WAD", 1}, {"LINK.WAD", 1}};
   EXPECT_EQ(SearchAll("*.wad", search), want);
-  EXPECT_EQ(search.directory, nullptr);
+  EXPECT_EQ(search.handle, nullptr);
 
   // The settings-file probe finds the file under any spelling, reported in upper case.
   WriteFile("BhrStart.Cfg", "1");

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/launcher_state.h"
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "platform/key_decoder.h"
 #include "support/test_support.h"
 

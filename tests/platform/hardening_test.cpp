@@ -44,7 +44,7 @@ TEST_F(HardeningTest, EndingSignalRemovesOnlyUnfinishedContent) {
   EXPECT_EQ(ReadFile("bhr.bat"), "old batch\r\n");
   EXPECT_EQ(ReadFile("chstr"), "done");
   for (TextFile* file : {&settings, &batch}) {
-    close(file->fd);
+    close(static_cast<int>(file->handle));
     ForgetUnfinishedFile(file->unfinishedSlot);
   }
 }
@@ -64,7 +64,7 @@ TEST_F(HardeningTest, FinishedAndFailedWritesAreForgotten) {
   RemoveUnfinishedFiles();
   EXPECT_EQ(Entries().size(), 11u);  // ten files and the directory
   EXPECT_FALSE(Exists("late"));
-  close(open.fd);
+  close(static_cast<int>(open.handle));
   ForgetUnfinishedFile(open.unfinishedSlot);
 }
 

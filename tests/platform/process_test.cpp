@@ -1,4 +1,5 @@
 #include "platform/process.h"
+#include "platform/program_recorder.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,5 @@
 #include "platform/text_file.h"
+#include "platform/whole_number.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -104,7 +105,7 @@ TEST_F(TextFileTest, NumbersReadFromAFile) {
     if (c.exitCode == kReturned) {
       EXPECT_EQ(got, c.values);
     }
-    EXPECT_EQ(file.fd, -1);
+    EXPECT_EQ(file.handle, -1);
   }
 }
 
@@ -272,7 +273,7 @@ TEST_F(TextFileTest, FailuresStopWithTheDosErrorNumber) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Run(c.body), c.exitCode);
-    EXPECT_EQ(file.fd, -1);
+    EXPECT_EQ(file.handle, -1);
   }
   EXPECT_TRUE(fs::is_directory(dir / "pwads"));
   EXPECT_EQ(Entries(), (std::set<std::string>{"kept", "pwads"}));

@@ -2,7 +2,7 @@
 
 #include "core/launcher_state.h"
 #include "platform/console.h"
-#include "platform/console_backend.h"
+#include "platform/headless_console.h"
 #include "screen/windows.h"
 #include "support/test_support.h"
 
@@ -25,7 +25,7 @@ void DrawMainScreen() {
   DrawTitleFrame();
   DrawAllWindows(launcher.currentWindow);
   ShowModePrompt();
-  DrawMarks();
+  DrawChoiceMarks();
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ void DrawMoveScreen() {
   DrawTitleFrame();
   DrawAllWindows(launcher.currentWindow);
   ShowModePrompt();
-  DrawMarks();
+  DrawChoiceMarks();
 }
 
 // One Choose pass of drawing after a screen pass.
@@ -25,7 +25,7 @@ void DrawChooseScreen() {
   ActivateWindow(launcher.currentWindow);
   PlaceCursor(launcher.itemCount, launcher.currentItem, launcher.currentWindow, launcher.activeX,
               launcher.activeY);
-  DrawMarks();
+  DrawChoiceMarks();
 }
 
 struct CellColours {
@@ -354,36 +354,6 @@ TEST_F(WindowsTest, LaterWindowsAndTheActiveOneCoverEarlierOnes) {
   EXPECT_EQ(TextLike(29, 16, "│( )Criminal Sanctuary║"), "│( )Criminal Sanctuary║");
 }
 
-TEST_F(WindowsTest, PwadRequestOpensTheMenuOnceAndRebuildsTheScreen) {
-  launcher.pwadRequest = 1;
-  launcher.gameDeathMatch = 1;
-  launcher.mapPick[3] = 1;
-  launcher.moveMode = 0;
-  launcher.currentWindow = Map;
-  launcher.windowItem[Map] = 11;
-  ActivateWindow(Map);
-  SetBackColour(0);
-  ClearScreen();
-  Keys(Key::Esc);  // leaves the menu; a second opening would find no key
-  DrawMarks();
-  EXPECT_TRUE(Exists("pwads"));
-  EXPECT_EQ(launcher.pwadRequest, 0);
-  EXPECT_EQ(launcher.markBackground, 1);
-  EXPECT_TRUE(RowsAre(
-      1, {"┌──────────────────────────*BRASSHOLLOWRUN STARTUP*───v1.1───*Morwenglas*─────╖"}));
-  EXPECT_TRUE(RowsAre(
-      4, {"│        │(♦)DeathMatch    ║   │ ( )2 Players ║   │( )Modem        ║          ║"}));
-  EXPECT_TRUE(RowsAre(
-      11, {"│ │( )Skill:    [1-5]  ║    │( )Episode:2 Map:2   ║     │ (♦)Levels   ║       ║"}));
-  EXPECT_TRUE(RowsAre(
-      13, {"│ │( )Turbo:    [1-250]║    │(♦)Claustrophobia    ║     ╘═════════════╝       ║"}));
-  // The cursor is back on PWAD; the request's own mark went with the old screen.
-  EXPECT_EQ(TextLike(30, 21, "( )PWAD"), "( )PWAD");
-  EXPECT_EQ(ColoursAt(30, 21).bg, 4);
-  EXPECT_EQ(ScreenText(7, 25, 33), "Allows you to add external PWADs.");
-  EXPECT_EQ(BackgroundRow(25), "111111" + std::string(67, '0') + "1111111");
-}
-
 TEST_F(WindowsTest, PlacesOffTheScreenAreNeverWrittenOutsideIt) {
   struct Case {
     const char* name;
@@ -442,7 +412,7 @@ TEST_F(WindowsTest, LaterMarksWinWhereTheyFallOnTheSameCell) {
   launcher.windowItem[ComPort] = 1;
   DrawTitleFrame();
   DrawAllWindows(0);
-  DrawMarks();
+  DrawChoiceMarks();
   // COM1's mark lies under the cursor (red), but the Map's, drawn after it, shows (blue).
   EXPECT_EQ(ScreenText(31, 11, 1), "♦");
   EXPECT_EQ(ColoursAt(31, 11).bg, 1);

@@ -12,6 +12,7 @@
 #include "platform/cp437.h"
 #include "platform/fatal.h"
 #include "platform/process.h"
+#include "platform/program_recorder.h"
 #include "platform/text_file.h"
 
 namespace fs = std::filesystem;

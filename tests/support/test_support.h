@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/console_backend.h"
+#include "platform/headless_console.h"
 #include "platform/fatal.h"
 #include "support/settings_file.h"
 

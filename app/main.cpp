@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "platform/fatal.h"
 #include "platform/terminal.h"
 

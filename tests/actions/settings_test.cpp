@@ -1,11 +1,11 @@
-#include "core/settings.h"
+#include "actions/settings.h"
 
 #include <string>
 #include <type_traits>
 #include <variant>
 
 #include "core/launcher_state.h"
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "support/test_support.h"
 
 using SettingsTest = LauncherTest;

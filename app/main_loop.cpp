@@ -1,9 +1,10 @@
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 
 #include "actions/command_line.h"
 #include "actions/selection.h"
+#include "actions/settings.h"
+#include "app/marks.h"
 #include "core/launcher_state.h"
-#include "core/settings.h"
 #include "core/window_table.h"
 #include "platform/console.h"
 #include "platform/fatal.h"
@@ -14,7 +15,9 @@
 
 namespace {
 
-bool IsWindow(int w) { return w >= 1 && w <= kWindowCount; }
+bool IsWindow(int w) {
+  return w >= 1 && w <= kWindowCount;
+}
 
 [[noreturn]] void ExitLauncher() {
   SaveSettings(launcher.settingsFileName);
@@ -58,7 +61,8 @@ bool HandleCommonKey(unsigned char key) {
 // within its bounds, exactly like the arrows.
 void HandleMoveKey(unsigned char key) {
   LauncherState& s = launcher;
-  const WindowGeometry* window = IsWindow(s.currentWindow) ? &windowTable[s.currentWindow] : nullptr;
+  const WindowGeometry* window =
+      IsWindow(s.currentWindow) ? &windowTable[s.currentWindow] : nullptr;
   switch (key) {
     case '8':
     case 'H':

@@ -1,4 +1,4 @@
-#include "core/settings.h"
+#include "actions/settings.h"
 
 #include <array>
 

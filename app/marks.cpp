@@ -1,0 +1,24 @@
+#include "app/marks.h"
+
+#include "actions/pwad_menu.h"
+#include "core/launcher_state.h"
+#include "screen/title.h"
+#include "screen/windows.h"
+
+namespace {
+
+constexpr int kPwadItem = 11;
+
+}  // namespace
+
+void DrawMarks() {
+  DrawChoiceMarks();
+  if (launcher.pwadRequest != 1) return;
+  MarkItem(Map, kPwadItem);
+  PwadMenu();
+  launcher.pwadRequest = 0;
+  DrawTitleFrame();
+  PlaceCursor(launcher.itemCount, launcher.currentItem, launcher.currentWindow, launcher.activeX,
+              launcher.activeY);
+  DrawChoiceMarks();
+}

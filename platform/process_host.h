@@ -1,0 +1,20 @@
+#pragma once
+// The host half of the outside programs, used only by platform/process.cpp.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One line on the terminal, which is in its normal mode while the interpreter runs.
+void HostSay(std::string_view text);
+// The built-in `copy SRC DST` (words[0] is "copy"); quiet when `talk` is false.
+void HostCopy(const std::vector<std::string>& words, bool talk);
+// The program file a command word names (see FindProgramFile), or "".
+std::string HostFindProgram(const std::string& word);
+// Starts the program with these words as its arguments (words[0] its name) and waits for it.
+void HostStartAndWait(const std::string& program, const std::vector<std::string>& words);
+// Starts the command interpreter COMSPEC with the one parameter text and waits for it.
+void HostStartInterpreter(const std::string& comspec, std::string_view parameters);
+// While an outside program runs, the keys that end the launcher go to the program instead.
+void HostIgnoreBreak();
+void HostRestoreBreak();
