@@ -30,7 +30,7 @@ class Children(LauncherCase):
         cases = [
             ("built-in interpreter", False, {}, []),
             ("COMSPEC", True, {}, []),
-            ("after the PWAD menu", False, {72: "0"}, ["Down"] * 10 + ["Enter", "Escape"]),
+            ("after the PWAD menu", False, {"moveMode": "0"}, ["Down"] * 10 + ["Enter", "Escape"]),
         ]
         for name, use_comspec, changes, keys in cases:
             with self.subTest(case=name):

@@ -9,20 +9,20 @@ from tmux_harness import LauncherCase
 
 
 # Choose mode in the EXTRA BHR STUFF window on its first item, "Read BHR.TXT".
-VIEWER_ITEM = {58: "9", 72: "0"}
+VIEWER_ITEM = {"currentWindow": "9", "moveMode": "0"}
 
 # (name, settings changes or None for a first start, main screen expected, how it ends,
 #  exit code, text the last screen shows). How it ends: keys to press, or a signal.
 CASES = [
     ("Esc", None, True, ["Escape"], 0, "BYE!"),
     ("e", None, True, ["e"], 0, "BYE!"),
-    ("e in Choose mode", {72: "0"}, True, ["Down", "e"], 0, "BYE!"),
+    ("e in Choose mode", {"moveMode": "0"}, True, ["Down", "e"], 0, "BYE!"),
     ("Ctrl-C", None, True, ["Right", "C-c"], 255, "^C"),
-    ("Ctrl-C in Choose mode", {72: "0"}, True, ["C-c"], 255, "^C"),
+    ("Ctrl-C in Choose mode", {"moveMode": "0"}, True, ["C-c"], 255, "^C"),
     ("SIGTERM", None, True, signal.SIGTERM, 128 + signal.SIGTERM, None),
     ("SIGHUP", None, True, signal.SIGHUP, 128 + signal.SIGHUP, None),
     ("SIGINT", None, True, signal.SIGINT, 255, "^C"),
-    ("error 106 from a bad settings file", {5: "abc"}, False, [], 106, "Runtime error 106 at "),
+    ("error 106 from a bad settings file", {"windowX3": "abc"}, False, [], 106, "Runtime error 106 at "),
     ("error 2 from the viewer without bhr.txt", VIEWER_ITEM, True, ["Enter"], 2,
      "Runtime error 002 at "),
     ("Ctrl-C in the help page", None, True, ["F1", "C-c"], 255, "^C"),

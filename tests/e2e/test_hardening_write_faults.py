@@ -65,7 +65,7 @@ class WriteFaults(LauncherCase):
         self.assertEqual(leftovers, [], "half-made files left behind")
 
     def test_file_size_limit_on_save(self):
-        old = tmux_harness.settings_bytes({73: LONG_PWADS})
+        old = tmux_harness.settings_bytes({"extraPwads": LONG_PWADS})
         backup_size = len(tmux_harness.settings_bytes())
         self.assertLess(backup_size, 300)
         self.assertGreater(len(old), 400)
@@ -92,7 +92,7 @@ class WriteFaults(LauncherCase):
         for key in ("s", "Escape", "F10"):
             with self.subTest(key=key):
                 self.dir = mount_tmpfs(self, "size=64k")
-                old = tmux_harness.settings_bytes({1: "31"})
+                old = tmux_harness.settings_bytes({"windowX1": "31"})
                 with open(self.path("bhrstart.cfg"), "wb") as f:
                     f.write(old)
                 session, _ = self.launch_main()
@@ -132,7 +132,7 @@ class WriteFaults(LauncherCase):
     def test_directory_named_pwads_stops_the_pwad_menu(self):
         os.mkdir(self.path("pwads"))
         with open(self.path("bhrstart.cfg"), "wb") as f:
-            f.write(tmux_harness.settings_bytes({72: "0"}))  # Choose mode, Map window, item 1
+            f.write(tmux_harness.settings_bytes({"moveMode": "0"}))  # Choose mode, Map window, item 1
         with open(self.path("A.WAD"), "wb") as f:
             f.write(b"PWAD")
         session, _ = self.launch_main()
@@ -140,7 +140,7 @@ class WriteFaults(LauncherCase):
         session.press("Enter")
         self.assertFatalStop(session, 5)
         self.assertTrue(os.path.isdir(self.path("pwads")))
-        self.assertEqual(self.read("bhrstart.cfg"), tmux_harness.settings_bytes({72: "0"}))
+        self.assertEqual(self.read("bhrstart.cfg"), tmux_harness.settings_bytes({"moveMode": "0"}))
         self.assertNoTempFiles()
 
 
