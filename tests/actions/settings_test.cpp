@@ -8,6 +8,8 @@
 #include "app/main_loop.h"
 #include "support/test_support.h"
 
+namespace fs = std::filesystem;
+
 using SettingsTest = LauncherTest;
 
 TEST_F(SettingsTest, FirstStartWritesTheBackupAndCopiesItOnce) {
@@ -287,4 +289,57 @@ TEST_F(SettingsTest, LoadingRedrawsTheTitleFrameOnBlue) {
   EXPECT_EQ(Run([] { StartUp(); }), kReturned);
   EXPECT_NE(ScreenRow(1).find("BRASSHOLLOWRUN STARTUP"), std::string::npos) << ScreenDump();
   EXPECT_EQ(BackgroundRow(12), std::string(80, '1'));
+}
+
+// The settings file turns into a directory while the launcher runs: save, load and the
+// exit's save all stop with error 5.
+TEST_F(SettingsTest, SettingsFileReplacedByADirectoryLater) {
+  // The key, and the file it uses (the reset key loads the backup).
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"s", "bhrstart.cfg"},      {"l", "bhrstart.cfg"}, {"r", "Bhrstart.bak"},
+      {Key::Esc, "bhrstart.cfg"}, {"e", "bhrstart.cfg"}, {Key::F10, "bhrstart.cfg"}};
+  for (const auto& [key, name] : cases) {
+    SCOPED_TRACE(key);
+    for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
+    WriteFile("bhrstart.cfg", SettingsText());
+    EXPECT_EQ(Run([] { StartUp(); }), kReturned);
+    fs::remove(dir / name);
+    fs::create_directory(dir / name);
+    Keys(key);
+    EXPECT_EQ(Run([] { RunMainLoop(); }), 5) << ScreenDump();
+    EXPECT_TRUE(fs::is_directory(dir / name));
+    EXPECT_TRUE(HiddenEntries().empty());
+    EXPECT_TRUE(programs.empty());  // F10 launched nothing
+  }
+}
+
+// The settings file as a symbolic link: loaded through the link, saved to where it points,
+// and the link stays, also when the first start creates the file it points to.
+TEST_F(SettingsTest, SettingsFileAsALink) {
+  struct Case {
+    const char* what;
+    bool targetPresent;
+    std::string keys;
+    int ending;            // Esc leaves; otherwise the launcher waits for the next key
+    std::string expected;  // the target's content afterwards
+  };
+  const std::vector<Case> cases = {
+      {"loaded and saved through the link", true, Key::Right + Key::Esc, 0,
+       SettingsText({{SettingsLine::WindowX1, "32"}, {SettingsLine::MoveMode, "1"}})},
+      {"created through the link at the first start", false, Key::Esc, 0, SettingsText()},
+      {"saved with s", true, Key::Right + "s" + Key::Right, kWaitedForKey,
+       SettingsText({{SettingsLine::WindowX1, "32"}})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
+    fs::create_directory(dir / "keep");
+    fs::create_symlink("keep/bhrstart.cfg", dir / "bhrstart.cfg");
+    if (c.targetPresent) WriteFile("keep/bhrstart.cfg", SettingsText({{SettingsLine::WindowX1, "31"}}));
+    Keys(c.keys);
+    EXPECT_EQ(Run([] { RunLauncher(); }), c.ending) << ScreenDump();
+    EXPECT_TRUE(fs::is_symlink(dir / "bhrstart.cfg"));
+    EXPECT_EQ(ReadFile("keep/bhrstart.cfg"), c.expected);
+    EXPECT_TRUE(HiddenEntries().empty());
+  }
 }

@@ -3,6 +3,8 @@
 #include "core/launcher_state.h"
 #include "support/test_support.h"
 
+namespace fs = std::filesystem;
+
 namespace {
 
 class MainLoopTest : public LauncherTest {
@@ -153,6 +155,87 @@ TEST_F(MainLoopTest, PlacesAndItemsOffTheScreenDoNotCrash) {
                   Key::Down + Key::Right + Key::Left + Key::Left + Key::Space + Key::Right),
             kWaitedForKey);
   EXPECT_EQ(Start({{SettingsLine::WindowX1, "32767"}, {SettingsLine::WindowY1, "-32768"}}, Key::Left + Key::Up + Key::Esc), 0);
+}
+
+// A directory where one of the launcher's files belongs stops it with error 5 at the first
+// operation on that file, and the directory stays as it was.
+TEST_F(MainLoopTest, ADirectoryInTheWayIsAccessDenied) {
+  struct Case {
+    const char* what;
+    const char* directory;
+    bool settingsFile;  // a settings file is present before the start
+    std::string keys;
+    bool settingsKept;  // nothing saved the settings before the stop
+  };
+  const std::vector<Case> cases = {
+      {"settings name at the first start", "bhrstart.cfg", false, "", false},
+      {"backup name", "Bhrstart.bak", true, "", true},
+      {"scratch file of the start-up probe", "CHSTR", true, "", true},
+      {"pwads, from the Map window's PWAD item", "pwads", true,
+       Key::Space + std::string(10, 'P') + Key::Enter, true},
+      // The batch build saves the settings first, as every command-line build does.
+      {"batch file, from Build BHR.BAT", "bhr.bat", true, Key::Space + "K" + "P" + Key::Enter,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
+    if (c.settingsFile) WriteFile("bhrstart.cfg", SettingsText());
+    fs::create_directory(dir / c.directory);
+    WriteFile(std::string(c.directory) + "/inside", "kept");
+    Keys(c.keys);
+    EXPECT_EQ(Run([] { RunLauncher(); }), 5) << ScreenDump();
+    EXPECT_TRUE(Reported(5)) << ScreenDump();
+    EXPECT_TRUE(fs::is_directory(dir / c.directory));
+    EXPECT_EQ(ReadFile(std::string(c.directory) + "/inside"), "kept");
+    EXPECT_TRUE(HiddenEntries().empty());
+    if (c.settingsKept) {
+      EXPECT_EQ(ReadFile("bhrstart.cfg"), SettingsText());
+    }
+  }
+}
+
+// Out-of-range values are loaded as they are; the loop must cope with every one of them,
+// with the cursor and marks off the screen or on rows no window has.
+TEST_F(MainLoopTest, HandEditedSettingsFarOutOfRange) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<SettingsLine, std::string>> changes;
+    std::string keys;
+  };
+  const std::string walk = Key::Down + Repeat(Key::Right, 3) + Repeat(Key::Left, 5) + Key::Up +
+                           Key::Space + Key::Right + Key::Down + Key::Left + Key::Space + Key::F1 +
+                           Key::Down;
+  const std::vector<Case> cases = {
+      {"active window 10", {{SettingsLine::CurrentWindow, "10"}, {SettingsLine::MoveMode, "0"}}, walk},
+      {"active window 0", {{SettingsLine::CurrentWindow, "0"}, {SettingsLine::MoveMode, "0"}}, walk},
+      {"active window -300 in Window-Move mode", {{SettingsLine::CurrentWindow, "-300"}}, walk},
+      {"active window 32767", {{SettingsLine::CurrentWindow, "32767"}, {SettingsLine::MoveMode, "0"}}, walk},
+      {"places far off the screen",
+       {{SettingsLine::WindowX1, "30000"}, {SettingsLine::WindowY1, "-5"}, {SettingsLine::WindowX2, "-32768"}, {SettingsLine::WindowY2, "32767"}, {SettingsLine::WindowX9, "80"}, {SettingsLine::WindowY9, "25"}, {SettingsLine::MoveMode, "0"}},
+       Key::Enter + "12" + Repeat(Key::Right, 9) + Key::Enter + walk},
+      {"remembered items far out of range",
+       {{SettingsLine::CurrentWindow, "3"}, {SettingsLine::WindowItem1, "30000"}, {SettingsLine::WindowItem2, "-3"}, {SettingsLine::WindowItem3, "9"}, {SettingsLine::CurrentItem, "30000"}, {SettingsLine::MoveMode, "0"}},
+       Key::Enter + Key::Down + Key::Enter + Key::Left + Key::Enter + walk},
+      {"mode 5", {{SettingsLine::MoveMode, "5"}}, walk},
+      {"flags other than 0 and 1",
+       {{SettingsLine::MapPick1, "2"}, {SettingsLine::MapPick2, "1"}, {SettingsLine::MapPick3, "1"}, {SettingsLine::ModemConnected, "5"}, {SettingsLine::Players1, "-1"}, {SettingsLine::GameDeathMatch, "7"}, {SettingsLine::TimerOn, "3"}, {SettingsLine::TurboValue, "-7"},
+        {SettingsLine::SkillValue, "70000"}, {SettingsLine::TimerValue, "1000000"}, {SettingsLine::MoveMode, "0"}},
+       Key::Enter + Key::Enter + Key::F10 + Repeat(Key::Down, 9) + Key::Enter + walk},
+      {"long texts",
+       {{SettingsLine::EpisodeText, std::string(200, 'x')}, {SettingsLine::MapText, ""}, {SettingsLine::PhoneNumber, std::string(255, '9')},
+        {SettingsLine::ExtraPwads, Repeat(" A.WAD", 40)}, {SettingsLine::MoveMode, "0"}, {SettingsLine::ConnectModem, "1"}, {SettingsLine::ModemCall, "1"}},
+       Key::F10 + Repeat(Key::Right, 8) + Key::Down + Key::Enter + Key::Esc + walk},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile("bhrstart.cfg", SettingsText(c.changes));
+    WriteFile("bhr.txt", "notes\r\n");
+    Keys(c.keys + "e");
+    EXPECT_EQ(Run([] { RunLauncher(); }), 0) << ScreenDump();
+    std::string saved = ReadFile("bhrstart.cfg");
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 73);
+  }
 }
 
 }  // namespace

@@ -252,3 +252,13 @@ TEST_F(ProcessTest, RecordingStartsNothingButStillCopies) {
   EXPECT_EQ(ReadFile("bhrstart.cfg"), "29\r\n");
   EXPECT_EQ(headless->suspensions, 0);
 }
+
+TEST_F(ProcessTest, BuiltInCopyOntoALinkKeepsTheLink) {
+  WriteFile("Bhrstart.bak", "backup\r\n");
+  fs::create_directory(dir / "real");
+  fs::create_symlink("real/bhrstart.cfg", dir / "bhrstart.cfg");
+  RunBuiltInInterpreter("copy bhrstart.bak bhrstart.cfg");
+  EXPECT_TRUE(fs::is_symlink(dir / "bhrstart.cfg"));
+  EXPECT_EQ(ReadFile("real/bhrstart.cfg"), "backup\r\n");
+  EXPECT_EQ(Entries(), (std::set<std::string>{"Bhrstart.bak", "bhrstart.cfg", "real"}));
+}

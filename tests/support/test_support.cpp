@@ -66,6 +66,14 @@ std::set<std::string> LauncherTest::Entries() {
   return names;
 }
 
+std::set<std::string> LauncherTest::HiddenEntries() {
+  std::set<std::string> names;
+  for (const std::string& name : Entries()) {
+    if (name.starts_with(".")) names.insert(name);
+  }
+  return names;
+}
+
 void LauncherTest::SaveText(const std::string& name, const std::string& text) {
   TextFile file;
   AssignFile(file, name);
@@ -108,6 +116,15 @@ std::string ScreenDump() {
     out += number + ScreenRow(r) + "|\n";
   }
   return out;
+}
+
+bool Reported(int error) {
+  char start[32];
+  std::snprintf(start, sizeof start, "Runtime error %03d at ", error);
+  for (const std::string& row : ScreenRows()) {
+    if (row.find(start) != std::string::npos) return true;
+  }
+  return false;
 }
 
 ::testing::AssertionResult RowsAre(int firstRow, const std::vector<std::string>& expected) {

@@ -55,6 +55,8 @@ class LauncherTest : public ::testing::Test {
   bool Exists(const std::string& name);
   // Every entry of the working directory, hidden ones included.
   std::set<std::string> Entries();
+  // The entries whose names start with a dot, as a save's unfinished content would.
+  std::set<std::string> HiddenEntries();
   // Writes `text` as the file `name` through the launcher's own text-file operations.
   void SaveText(const std::string& name, const std::string& text);
 
@@ -74,6 +76,8 @@ std::string BackgroundRow(int row);
 std::string ScreenText(int column, int row, int length);
 // Prints the whole screen, for failure messages.
 std::string ScreenDump();
+// Whether some row shows the fatal report "Runtime error NNN at " for `error`.
+bool Reported(int error);
 
 // Compares rows from `firstRow` on with the expected rows (glyph text, UTF-8).
 ::testing::AssertionResult RowsAre(int firstRow, const std::vector<std::string>& expected);
