@@ -2,6 +2,7 @@
 #include "platform/whole_number.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -282,17 +283,44 @@ TEST_F(TextFileTest, FailuresStopWithTheDosErrorNumber) {
   EXPECT_EQ(Entries(), (std::set<std::string>{"kept", "pwads"}));
 }
 
+// Permissions do not bind the superuser, and the tests run as root in CI: there the case runs
+// in a child that has become the unprivileged user 65534 for good, owning the working
+// directory as a user owns a game directory. Its failures print from the child; its exit
+// status tells the parent how it ended.
 TEST_F(TextFileTest, WriteProtectionIsAccessDenied) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
-  WriteFile("locked.cfg", "old\r\n");
-  fs::permissions(dir / "locked.cfg", fs::perms::owner_read);
-  EXPECT_EQ(Run([&] { SaveText("locked.cfg", "new"); }), 5);
-  EXPECT_EQ(ReadFile("locked.cfg"), "old\r\n");
+  constexpr int kNoUnprivilegedUser = 70, kDirectoryOutOfReach = 71;
+  std::fflush(stdout);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0) {
+      constexpr uid_t kUser = 65534;
+      constexpr gid_t kGroup = 65534;
+      if (chown(dir.c_str(), kUser, kGroup) != 0 || setgroups(0, nullptr) != 0 ||
+          setgid(kGroup) != 0 || setuid(kUser) != 0 || setuid(0) == 0) {
+        _exit(kNoUnprivilegedUser);
+      }
+      if (access(dir.c_str(), R_OK | W_OK | X_OK) != 0) _exit(kDirectoryOutOfReach);
+    }
+    WriteFile("locked.cfg", "old\r\n");
+    fs::permissions(dir / "locked.cfg", fs::perms::owner_read);
+    EXPECT_EQ(Run([&] { SaveText("locked.cfg", "new"); }), 5);
+    EXPECT_EQ(ReadFile("locked.cfg"), "old\r\n");
 
-  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_EQ(Run([&] { SaveText("fresh.cfg", "new"); }), 5);
-  fs::permissions(dir, fs::perms::owner_all);
-  EXPECT_FALSE(Exists("fresh.cfg"));
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(Run([&] { SaveText("fresh.cfg", "new"); }), 5);
+    fs::permissions(dir, fs::perms::owner_all);
+    EXPECT_FALSE(Exists("fresh.cfg"));
+    std::fflush(stdout);
+    _exit(HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child was killed by signal " << WTERMSIG(status);
+  ASSERT_NE(WEXITSTATUS(status), kNoUnprivilegedUser) << "cannot become user 65534 for good";
+  ASSERT_NE(WEXITSTATUS(status), kDirectoryOutOfReach)
+      << "user 65534 cannot reach " << dir << " (is TMPDIR inside a private folder?)";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the case failed in the child, as reported above";
 }
 
 // A write refused at the file-size limit: error 101, and the old file stays byte for byte.
