@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "core/launcher_state.h"
 #include "app/main_loop.h"
+#include "core/launcher_state.h"
 #include "platform/fatal.h"
 #include "platform/process.h"
 #include "platform/program_recorder.h"

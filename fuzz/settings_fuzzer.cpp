@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "core/launcher_state.h"
 #include "actions/settings.h"
+#include "core/launcher_state.h"
 #include "fuzz_support.h"
-#include "platform/headless_console.h"
 #include "platform/fatal.h"
+#include "platform/headless_console.h"
 #include "tests/support/settings_file.h"
 
 namespace {
@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Byte 255 first: about 64 KB of blanks go in front (the next byte takes some off), which
   // the first number passes over, so that the lines straddle the end of the reader's buffer.
   if (size >= 2 && data[0] == 0xFF) {
-    bytes = std::string(sizeof launcher.sharedTextFile.in - (data[1] & 0x7F), ' ') + bytes.substr(2);
+    bytes =
+        std::string(sizeof launcher.sharedTextFile.in - (data[1] & 0x7F), ' ') + bytes.substr(2);
   }
   StartHeadlessConsole();
   GiveStartValues();

@@ -119,7 +119,8 @@ TEST_F(DocViewerTest, EscClearsInMagentaAndReturns) {
   WriteFile("bhr.txt", NumberedLines(220));
   for (int page = 1; page <= 9; page += 4) {
     SCOPED_TRACE("page " + std::to_string(page));
-    EXPECT_EQ(RunViewer(RepeatKey(Key::PgDn, page - 1) + Key::Esc + "left for the caller"), kReturned);
+    EXPECT_EQ(RunViewer(RepeatKey(Key::PgDn, page - 1) + Key::Esc + "left for the caller"),
+              kReturned);
     EXPECT_EQ(headless->next, 2u * (page - 1) + 1);
     EXPECT_EQ(launcher.docQuit, 1);
     EXPECT_TRUE(RowsAre(1, std::vector<std::string>(25, "")));

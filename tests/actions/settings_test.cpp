@@ -4,8 +4,8 @@
 #include <type_traits>
 #include <variant>
 
-#include "core/launcher_state.h"
 #include "app/main_loop.h"
+#include "core/launcher_state.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -24,7 +24,9 @@ TEST_F(SettingsTest, FirstStartWritesTheBackupAndCopiesItOnce) {
 }
 
 TEST_F(SettingsTest, AnExistingSettingsFileIsLoadedWithoutACopy) {
-  WriteFile("bhrstart.cfg", SettingsText({{SettingsLine::WindowX1, "31"}, {SettingsLine::MoveMode, "0"}, {SettingsLine::CurrentWindow, "5"}}));
+  WriteFile("bhrstart.cfg", SettingsText({{SettingsLine::WindowX1, "31"},
+                                          {SettingsLine::MoveMode, "0"},
+                                          {SettingsLine::CurrentWindow, "5"}}));
   EXPECT_EQ(Run([] { StartUp(); }), kReturned);
   EXPECT_TRUE(programs.empty());
   EXPECT_EQ(launcher.windowX[Map], 31);
@@ -222,12 +224,12 @@ TEST_F(SettingsTest, NumbersAreReadAsTheFileWritesThem) {
     int expected;  // the field after the load
   };
   const std::vector<Case> cases = {
-      {SettingsLine::WindowX1, "$1F", 31},            // hexadecimal
-      {SettingsLine::WindowX1, "+5", 5},              // explicit sign
-      {SettingsLine::WindowX1, "-7", -7},             // negative
-      {SettingsLine::WindowX1, " 7 ", 7},             // blanks around
-      {SettingsLine::WindowX1, "65565", 29},          // a 16-bit field keeps the low 16 bits
-      {SettingsLine::TurboValue, "65565", 65565},      // a 32-bit number keeps the whole number
+      {SettingsLine::WindowX1, "$1F", 31},         // hexadecimal
+      {SettingsLine::WindowX1, "+5", 5},           // explicit sign
+      {SettingsLine::WindowX1, "-7", -7},          // negative
+      {SettingsLine::WindowX1, " 7 ", 7},          // blanks around
+      {SettingsLine::WindowX1, "65565", 29},       // a 16-bit field keeps the low 16 bits
+      {SettingsLine::TurboValue, "65565", 65565},  // a 32-bit number keeps the whole number
       {SettingsLine::SkillValue, "-2147483648", -2147483647 - 1},
   };
   for (const Case& c : cases) {
@@ -335,7 +337,9 @@ TEST_F(SettingsTest, SettingsFileAsALink) {
     for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
     fs::create_directory(dir / "keep");
     fs::create_symlink("keep/bhrstart.cfg", dir / "bhrstart.cfg");
-    if (c.targetPresent) WriteFile("keep/bhrstart.cfg", SettingsText({{SettingsLine::WindowX1, "31"}}));
+    if (c.targetPresent) {
+      WriteFile("keep/bhrstart.cfg", SettingsText({{SettingsLine::WindowX1, "31"}}));
+    }
     Keys(c.keys);
     EXPECT_EQ(Run([] { RunLauncher(); }), c.ending) << ScreenDump();
     EXPECT_TRUE(fs::is_symlink(dir / "bhrstart.cfg"));

@@ -10,7 +10,7 @@ namespace {
 class MainLoopTest : public LauncherTest {
  protected:
   // Starts the launcher with a settings file (start values with `changes`) and runs `keys`.
-  int Start(const std::vector<std::pair<SettingsLine, std::string>>& changes, const std::string& keys) {
+  int Start(const SettingsChanges& changes, const std::string& keys) {
     WriteFile("bhrstart.cfg", SettingsText(changes));
     Keys(keys);
     return Run([] { RunLauncher(); });
@@ -22,28 +22,32 @@ class MainLoopTest : public LauncherTest {
   }
 };
 
-const std::vector<std::pair<SettingsLine, std::string>> kChooseMode = {{SettingsLine::MoveMode, "0"}};
+const SettingsChanges kChooseMode = {{SettingsLine::MoveMode, "0"}};
 
 TEST_F(MainLoopTest, WindowMoveKeysStopAtTheBoundsAndTheFloorOfTwo) {
   struct Case {
     const char* name;
-    std::vector<std::pair<SettingsLine, std::string>> changes;
+    SettingsChanges changes;
     std::string keys;
     int window, x, y;
   };
+  // clang-format off
   const std::vector<Case> cases = {
       {"Right arrow stops at 56", {}, Repeat(Key::Right, 40), Map, 56, 10},
       {"digit 6 acts like Right", {}, Repeat("6", 40), Map, 56, 10},
       {"Down arrow stops at 11", {}, Repeat(Key::Down, 5), Map, 29, 11},
       {"digit 2 acts like Down", {}, Repeat("2", 5), Map, 29, 11},
       {"Left and Up stop at 2", {}, Repeat(Key::Left, 40) + Repeat("8", 20), Map, 2, 2},
-      {"Extras stops at 56 and 17", {{SettingsLine::CurrentWindow, "9"}}, Repeat(Key::Right, 60) + Repeat("P", 9), Extras,
-       56, 17},
-      {"digits move every window", {{SettingsLine::CurrentWindow, "3"}}, Repeat("6", 9) + Repeat("2", 9), ComPort, 63, 20},
-      {"a place beyond the bound is not pulled back", {{SettingsLine::WindowX1, "70"}, {SettingsLine::WindowY1, "15"}},
+      {"Extras stops at 56 and 17", {{SettingsLine::CurrentWindow, "9"}},
+       Repeat(Key::Right, 60) + Repeat("P", 9), Extras, 56, 17},
+      {"digits move every window", {{SettingsLine::CurrentWindow, "3"}},
+       Repeat("6", 9) + Repeat("2", 9), ComPort, 63, 20},
+      {"a place beyond the bound is not pulled back",
+       {{SettingsLine::WindowX1, "70"}, {SettingsLine::WindowY1, "15"}},
        Key::Right + Key::Down, Map, 70, 15},
       {"capital E does not exit", {}, "E", Map, 29, 10},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GiveStartValues();
@@ -62,15 +66,19 @@ TEST_F(MainLoopTest, ChooseModeWrapsAroundAndRemembersItems) {
   EXPECT_EQ(launcher.windowItem[Map], 3);
   EXPECT_EQ(launcher.currentItem, 1);
   GiveStartValues();
-  EXPECT_EQ(Start(kChooseMode, Key::Down + Key::Down + Key::Left + Repeat(Key::Down, 3) +
-                                   Key::Right),
-            kWaitedForKey);
+  EXPECT_EQ(
+      Start(kChooseMode, Key::Down + Key::Down + Key::Left + Repeat(Key::Down, 3) + Key::Right),
+      kWaitedForKey);
   EXPECT_EQ(launcher.currentWindow, Map);
   EXPECT_EQ(launcher.currentItem, 3);
   EXPECT_EQ(launcher.windowItem[Extras], 4);
   // And from Extras to the right lands on Map again.
   GiveStartValues();
-  EXPECT_EQ(Start({{SettingsLine::MoveMode, "0"}, {SettingsLine::CurrentWindow, "9"}, {SettingsLine::WindowItem9, "5"}}, Key::Right + Key::Left), kWaitedForKey);
+  EXPECT_EQ(Start({{SettingsLine::MoveMode, "0"},
+                   {SettingsLine::CurrentWindow, "9"},
+                   {SettingsLine::WindowItem9, "5"}},
+                  Key::Right + Key::Left),
+            kWaitedForKey);
   EXPECT_EQ(launcher.currentWindow, Extras);
   EXPECT_EQ(launcher.currentItem, 5);
 }
@@ -79,7 +87,9 @@ TEST_F(MainLoopTest, ItemsNeverWrapAndComPortGoesDownToItemFour) {
   EXPECT_EQ(Start(kChooseMode, Key::Up + Repeat(Key::Down, 20)), kWaitedForKey);
   EXPECT_EQ(launcher.currentItem, 11);
   GiveStartValues();
-  EXPECT_EQ(Start({{SettingsLine::MoveMode, "0"}, {SettingsLine::CurrentWindow, "3"}}, Repeat(Key::Down, 6)), kWaitedForKey);
+  EXPECT_EQ(Start({{SettingsLine::MoveMode, "0"}, {SettingsLine::CurrentWindow, "3"}},
+                  Repeat(Key::Down, 6)),
+            kWaitedForKey);
   EXPECT_EQ(launcher.currentWindow, ComPort);
   EXPECT_EQ(launcher.currentItem, 4);
   EXPECT_EQ(launcher.windowItem[ComPort], 4);
@@ -88,8 +98,7 @@ TEST_F(MainLoopTest, ItemsNeverWrapAndComPortGoesDownToItemFour) {
 TEST_F(MainLoopTest, EscSavesAndLeavesTheFarewellNotice) {
   EXPECT_EQ(Start({}, Key::Right + Key::Right + Key::Esc), 0);
   EXPECT_EQ(ReadFile("bhrstart.cfg"), SettingsText({{SettingsLine::WindowX1, "31"}}));
-  EXPECT_TRUE(RowsAre(11, {std::string(34, ' ') + "┌──────╖",
-                           std::string(34, ' ') + "│ BYE! ║",
+  EXPECT_TRUE(RowsAre(11, {std::string(34, ' ') + "┌──────╖", std::string(34, ' ') + "│ BYE! ║",
                            std::string(34, ' ') + "╘══════╝"}));
   EXPECT_EQ(BackgroundRow(1), std::string(80, '0'));
   EXPECT_EQ(console.cursorRow, 24);
@@ -98,7 +107,9 @@ TEST_F(MainLoopTest, EscSavesAndLeavesTheFarewellNotice) {
 
 TEST_F(MainLoopTest, LowerCaseEExitsInChooseModeAndTheModeIsStored) {
   EXPECT_EQ(Start(kChooseMode, Key::Down + "e"), 0);
-  EXPECT_EQ(ReadFile("bhrstart.cfg"), SettingsText({{SettingsLine::MoveMode, "0"}, {SettingsLine::WindowItem1, "2"}, {SettingsLine::CurrentItem, "2"}}));
+  EXPECT_EQ(ReadFile("bhrstart.cfg"), SettingsText({{SettingsLine::MoveMode, "0"},
+                                                    {SettingsLine::WindowItem1, "2"},
+                                                    {SettingsLine::CurrentItem, "2"}}));
 }
 
 TEST_F(MainLoopTest, SpaceSwitchesModes) {
@@ -113,7 +124,9 @@ TEST_F(MainLoopTest, SpaceSwitchesModes) {
 }
 
 TEST_F(MainLoopTest, ResetBringsBackTheStartValues) {
-  EXPECT_EQ(Start({{SettingsLine::CurrentWindow, "4"}, {SettingsLine::PatchLevels, "1"}}, Repeat(Key::Right, 3) + Key::Up + "r"), kWaitedForKey);
+  EXPECT_EQ(Start({{SettingsLine::CurrentWindow, "4"}, {SettingsLine::PatchLevels, "1"}},
+                  Repeat(Key::Right, 3) + Key::Up + "r"),
+            kWaitedForKey);
   EXPECT_EQ(launcher.currentWindow, Map);
   EXPECT_EQ(launcher.windowX[Map], 29);
   EXPECT_EQ(launcher.windowY[Map], 10);
@@ -151,10 +164,17 @@ TEST_F(MainLoopTest, AModeValueOtherThanZeroOrOneStillReadsKeys) {
 }
 
 TEST_F(MainLoopTest, PlacesAndItemsOffTheScreenDoNotCrash) {
-  EXPECT_EQ(Start({{SettingsLine::MoveMode, "0"}, {SettingsLine::WindowX1, "-300"}, {SettingsLine::WindowY1, "200"}, {SettingsLine::WindowItem1, "40"}, {SettingsLine::CurrentItem, "40"}, {SettingsLine::CurrentWindow, "12"}},
+  EXPECT_EQ(Start({{SettingsLine::MoveMode, "0"},
+                   {SettingsLine::WindowX1, "-300"},
+                   {SettingsLine::WindowY1, "200"},
+                   {SettingsLine::WindowItem1, "40"},
+                   {SettingsLine::CurrentItem, "40"},
+                   {SettingsLine::CurrentWindow, "12"}},
                   Key::Down + Key::Right + Key::Left + Key::Left + Key::Space + Key::Right),
             kWaitedForKey);
-  EXPECT_EQ(Start({{SettingsLine::WindowX1, "32767"}, {SettingsLine::WindowY1, "-32768"}}, Key::Left + Key::Up + Key::Esc), 0);
+  EXPECT_EQ(Start({{SettingsLine::WindowX1, "32767"}, {SettingsLine::WindowY1, "-32768"}},
+                  Key::Left + Key::Up + Key::Esc),
+            0);
 }
 
 // A directory where one of the launcher's files belongs stops it with error 5 at the first
@@ -200,31 +220,62 @@ TEST_F(MainLoopTest, ADirectoryInTheWayIsAccessDenied) {
 TEST_F(MainLoopTest, HandEditedSettingsFarOutOfRange) {
   struct Case {
     const char* name;
-    std::vector<std::pair<SettingsLine, std::string>> changes;
+    SettingsChanges changes;
     std::string keys;
   };
   const std::string walk = Key::Down + Repeat(Key::Right, 3) + Repeat(Key::Left, 5) + Key::Up +
                            Key::Space + Key::Right + Key::Down + Key::Left + Key::Space + Key::F1 +
                            Key::Down;
   const std::vector<Case> cases = {
-      {"active window 10", {{SettingsLine::CurrentWindow, "10"}, {SettingsLine::MoveMode, "0"}}, walk},
-      {"active window 0", {{SettingsLine::CurrentWindow, "0"}, {SettingsLine::MoveMode, "0"}}, walk},
+      {"active window 10",
+       {{SettingsLine::CurrentWindow, "10"}, {SettingsLine::MoveMode, "0"}},
+       walk},
+      {"active window 0",
+       {{SettingsLine::CurrentWindow, "0"}, {SettingsLine::MoveMode, "0"}},
+       walk},
       {"active window -300 in Window-Move mode", {{SettingsLine::CurrentWindow, "-300"}}, walk},
-      {"active window 32767", {{SettingsLine::CurrentWindow, "32767"}, {SettingsLine::MoveMode, "0"}}, walk},
+      {"active window 32767",
+       {{SettingsLine::CurrentWindow, "32767"}, {SettingsLine::MoveMode, "0"}},
+       walk},
       {"places far off the screen",
-       {{SettingsLine::WindowX1, "30000"}, {SettingsLine::WindowY1, "-5"}, {SettingsLine::WindowX2, "-32768"}, {SettingsLine::WindowY2, "32767"}, {SettingsLine::WindowX9, "80"}, {SettingsLine::WindowY9, "25"}, {SettingsLine::MoveMode, "0"}},
+       {{SettingsLine::WindowX1, "30000"},
+        {SettingsLine::WindowY1, "-5"},
+        {SettingsLine::WindowX2, "-32768"},
+        {SettingsLine::WindowY2, "32767"},
+        {SettingsLine::WindowX9, "80"},
+        {SettingsLine::WindowY9, "25"},
+        {SettingsLine::MoveMode, "0"}},
        Key::Enter + "12" + Repeat(Key::Right, 9) + Key::Enter + walk},
       {"remembered items far out of range",
-       {{SettingsLine::CurrentWindow, "3"}, {SettingsLine::WindowItem1, "30000"}, {SettingsLine::WindowItem2, "-3"}, {SettingsLine::WindowItem3, "9"}, {SettingsLine::CurrentItem, "30000"}, {SettingsLine::MoveMode, "0"}},
+       {{SettingsLine::CurrentWindow, "3"},
+        {SettingsLine::WindowItem1, "30000"},
+        {SettingsLine::WindowItem2, "-3"},
+        {SettingsLine::WindowItem3, "9"},
+        {SettingsLine::CurrentItem, "30000"},
+        {SettingsLine::MoveMode, "0"}},
        Key::Enter + Key::Down + Key::Enter + Key::Left + Key::Enter + walk},
       {"mode 5", {{SettingsLine::MoveMode, "5"}}, walk},
       {"flags other than 0 and 1",
-       {{SettingsLine::MapPick1, "2"}, {SettingsLine::MapPick2, "1"}, {SettingsLine::MapPick3, "1"}, {SettingsLine::ModemConnected, "5"}, {SettingsLine::Players1, "-1"}, {SettingsLine::GameDeathMatch, "7"}, {SettingsLine::TimerOn, "3"}, {SettingsLine::TurboValue, "-7"},
-        {SettingsLine::SkillValue, "70000"}, {SettingsLine::TimerValue, "1000000"}, {SettingsLine::MoveMode, "0"}},
+       {{SettingsLine::MapPick1, "2"},
+        {SettingsLine::MapPick2, "1"},
+        {SettingsLine::MapPick3, "1"},
+        {SettingsLine::ModemConnected, "5"},
+        {SettingsLine::Players1, "-1"},
+        {SettingsLine::GameDeathMatch, "7"},
+        {SettingsLine::TimerOn, "3"},
+        {SettingsLine::TurboValue, "-7"},
+        {SettingsLine::SkillValue, "70000"},
+        {SettingsLine::TimerValue, "1000000"},
+        {SettingsLine::MoveMode, "0"}},
        Key::Enter + Key::Enter + Key::F10 + Repeat(Key::Down, 9) + Key::Enter + walk},
       {"long texts",
-       {{SettingsLine::EpisodeText, std::string(200, 'x')}, {SettingsLine::MapText, ""}, {SettingsLine::PhoneNumber, std::string(255, '9')},
-        {SettingsLine::ExtraPwads, Repeat(" A.WAD", 40)}, {SettingsLine::MoveMode, "0"}, {SettingsLine::ConnectModem, "1"}, {SettingsLine::ModemCall, "1"}},
+       {{SettingsLine::EpisodeText, std::string(200, 'x')},
+        {SettingsLine::MapText, ""},
+        {SettingsLine::PhoneNumber, std::string(255, '9')},
+        {SettingsLine::ExtraPwads, Repeat(" A.WAD", 40)},
+        {SettingsLine::MoveMode, "0"},
+        {SettingsLine::ConnectModem, "1"},
+        {SettingsLine::ModemCall, "1"}},
        Key::F10 + Repeat(Key::Right, 8) + Key::Down + Key::Enter + Key::Esc + walk},
   };
   for (const Case& c : cases) {

@@ -1,5 +1,4 @@
 #include "platform/process.h"
-#include "platform/program_recorder.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,6 +10,7 @@
 #include <optional>
 
 #include "core/shell.h"
+#include "platform/program_recorder.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;

@@ -1,5 +1,4 @@
 #include "platform/text_file.h"
-#include "platform/whole_number.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -16,6 +15,7 @@
 
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/whole_number.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;

@@ -37,17 +37,16 @@ enum class SettingsLine : int {
 inline constexpr int kSettingsLines = static_cast<int>(SettingsLine::ExtraPwads);
 static_assert(kSettingsLines == 73);
 
-inline constexpr int LineNumber(SettingsLine line) { return static_cast<int>(line); }
-inline constexpr SettingsLine LineAt(int number) { return static_cast<SettingsLine>(number); }
+inline constexpr int LineNumber(SettingsLine line) {
+  return static_cast<int>(line);
+}
+inline constexpr SettingsLine LineAt(int number) {
+  return static_cast<SettingsLine>(number);
+}
 
-// Lines of one window (1-9) or of one entry of a numbered group.
-inline constexpr SettingsLine WindowXLine(int window) { return LineAt(2 * window - 1); }
-inline constexpr SettingsLine WindowYLine(int window) { return LineAt(2 * window); }
+// The line of one window's remembered item (window 1-9).
 inline constexpr SettingsLine WindowItemLine(int window) {
   return LineAt(LineNumber(SettingsLine::WindowItem1) + window - 1);
-}
-inline constexpr SettingsLine MapPickLine(int pick) {
-  return LineAt(LineNumber(SettingsLine::MapPick1) + pick - 1);
 }
 
 // What a line holds: a 16-bit value, one of the three 32-bit numbers, or a text.

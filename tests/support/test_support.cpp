@@ -58,7 +58,9 @@ std::string LauncherTest::ReadFile(const std::string& name) {
   return text.str();
 }
 
-bool LauncherTest::Exists(const std::string& name) { return fs::exists(dir / name); }
+bool LauncherTest::Exists(const std::string& name) {
+  return fs::exists(dir / name);
+}
 
 std::set<std::string> LauncherTest::Entries() {
   std::set<std::string> names;
@@ -90,7 +92,9 @@ std::string ScreenText(int column, int row, int length) {
   return out;
 }
 
-std::string ScreenRow(int row) { return ScreenText(1, row, kScreenColumns); }
+std::string ScreenRow(int row) {
+  return ScreenText(1, row, kScreenColumns);
+}
 
 std::vector<std::string> ScreenRows() {
   std::vector<std::string> rows;
@@ -105,8 +109,12 @@ static std::string ColourRow(int row, bool foreground) {
   return out;
 }
 
-std::string ForegroundRow(int row) { return ColourRow(row, true); }
-std::string BackgroundRow(int row) { return ColourRow(row, false); }
+std::string ForegroundRow(int row) {
+  return ColourRow(row, true);
+}
+std::string BackgroundRow(int row) {
+  return ColourRow(row, false);
+}
 
 std::string ScreenDump() {
   std::string out = "\n";
@@ -138,9 +146,8 @@ bool Reported(int error) {
     std::string wantTrimmed = want;
     while (!wantTrimmed.empty() && wantTrimmed.back() == ' ') wantTrimmed.pop_back();
     if (gotTrimmed != wantTrimmed) {
-      return ::testing::AssertionFailure()
-             << "row " << row << "\n  want |" << want << "|\n  got  |" << got << "|"
-             << ScreenDump();
+      return ::testing::AssertionFailure() << "row " << row << "\n  want |" << want << "|\n  got  |"
+                                           << got << "|" << ScreenDump();
     }
   }
   return ::testing::AssertionSuccess();

@@ -6,22 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <filesystem>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/headless_console.h"
 #include "platform/fatal.h"
+#include "platform/headless_console.h"
 #include "support/settings_file.h"
 
 // DOS key codes for scripts: a key without a character is 0 and its scan code.
 namespace Key {
 inline const std::string Up("\0H", 2), Down("\0P", 2), Left("\0K", 2), Right("\0M", 2),
-    PgUp("\0I", 2), PgDn("\0Q", 2), Home("\0G", 2), End("\0O", 2), F1("\0;", 2),
-    F10("\0D", 2);
+    PgUp("\0I", 2), PgDn("\0Q", 2), Home("\0G", 2), End("\0O", 2), F1("\0;", 2), F10("\0D", 2);
 inline const std::string Enter = "\r", Esc = "\x1b", Space = " ", Backspace = "\b";
 }  // namespace Key
 
