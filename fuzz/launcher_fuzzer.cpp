@@ -223,7 +223,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (exitCode == 0) {
     std::string saved = ReadWholeFile("bhrstart.cfg");
     // A text may hold a line feed of its own, never a CR.
-    FUZZ_CHECK(std::count(saved.begin(), saved.end(), '\r') == 73, "the exit saves 73 lines");
+    FUZZ_CHECK(std::count(saved.begin(), saved.end(), '\r') == kSettingsLines,
+               "the exit saves 73 lines");
     std::string row;
     for (const Cell& cell : console.cells[11]) row += static_cast<char>(cell.glyph);
     FUZZ_CHECK(row.find(" BYE!") != std::string::npos, "the farewell notice is shown");

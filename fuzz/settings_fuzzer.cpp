@@ -99,8 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   SaveSettings("saved.cfg");
   std::vector<std::string> saved = SplitLines(ReadWholeFile("saved.cfg"));
-  FUZZ_CHECK(saved.size() == 73, "a save writes 73 lines");
-  for (int line = 1; line <= 73; ++line) {
+  FUZZ_CHECK(saved.size() == static_cast<size_t>(kSettingsLines), "a save writes 73 lines");
+  for (int line = 1; line <= kSettingsLines; ++line) {
     FUZZ_CHECK(saved[line - 1] == expected[line - 1],
                "line " + std::to_string(line) + " loaded as \"" + saved[line - 1] +
                    "\", the rules read \"" + expected[line - 1] + "\"");

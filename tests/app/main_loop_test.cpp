@@ -285,7 +285,7 @@ TEST_F(MainLoopTest, HandEditedSettingsFarOutOfRange) {
     Keys(c.keys + "e");
     EXPECT_EQ(Run([] { RunLauncher(); }), 0) << ScreenDump();
     std::string saved = ReadFile("bhrstart.cfg");
-    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 73);
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), kSettingsLines);
   }
 }
 

@@ -15,7 +15,7 @@ from tmux_harness import LauncherCase
 
 REPORT = re.compile(r"Runtime error (\d\d\d) at [0-9A-F]{4}:[0-9A-F]{4}\.")
 
-# Line 73 of a settings file holding a long PWAD list (the most the launcher keeps: 255).
+# The extraPwads line of a long PWAD list (the most the launcher keeps: 255).
 LONG_PWADS = "".join(" P%02d.WAD" % n for n in range(31))[:255]
 
 
