@@ -25,8 +25,8 @@ void RemoveScratchDirectory() {
 void MakeArgumentsAbsolute(int* argc, char*** argv) {
   static std::vector<std::string> storage;
   static std::vector<char*> pointers;
-  const char* pathFlags[] = {"-artifact_prefix=", "-exact_artifact_path=", "-dict=",
-                             "-merge_control_file=", "-features_dir=", "-data_flow_trace=",
+  const char* pathFlags[] = {"-artifact_prefix=",    "-exact_artifact_path=", "-dict=",
+                             "-merge_control_file=", "-features_dir=",        "-data_flow_trace=",
                              "-mutation_graph_file="};
   storage.clear();
   for (int i = 0; i < *argc; ++i) {
@@ -125,16 +125,19 @@ std::optional<int32_t> ModelWholeNumber(std::string_view text) {
   };
   if (!text.empty() && text[0] == '$') {
     std::string_view digits = text.substr(1);
-    if (digits.empty() || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string_view::npos) {
+    if (digits.empty() ||
+        digits.find_first_not_of("0123456789abcdefABCDEF") != std::string_view::npos) {
       return std::nullopt;
     }
     std::string_view value = significant(digits);
     if (value.size() > 8) return std::nullopt;
-    uint32_t pattern = value.empty() ? 0 : static_cast<uint32_t>(std::stoul(std::string(value), nullptr, 16));
+    uint32_t pattern =
+        value.empty() ? 0 : static_cast<uint32_t>(std::stoul(std::string(value), nullptr, 16));
     return static_cast<int32_t>(pattern);
   }
   bool negative = !text.empty() && text[0] == '-';
-  std::string_view digits = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? text.substr(1) : text;
+  std::string_view digits =
+      (!text.empty() && (text[0] == '-' || text[0] == '+')) ? text.substr(1) : text;
   if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {
     return std::nullopt;
   }

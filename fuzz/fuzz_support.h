@@ -22,8 +22,8 @@ std::string ReadWholeFile(const std::string& name);
 
 // Ends the process with a message: a broken rule, reported like a crash.
 [[noreturn]] void FuzzFailure(const std::string& message);
-#define FUZZ_CHECK(condition, message)                                      \
-  do {                                                                      \
+#define FUZZ_CHECK(condition, message)                                       \
+  do {                                                                       \
     if (!(condition)) FuzzFailure(std::string(#condition ": ") + (message)); \
   } while (0)
 

@@ -13,8 +13,8 @@
 
 namespace {
 
-const int kScanCodes[] = {59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 71, 72,
-                          73, 75, 77, 79, 80, 81, 82, 83, 133, 134};
+const int kScanCodes[] = {59, 60, 61, 62, 63, 64, 65, 66, 67, 68,  71,
+                          72, 73, 75, 77, 79, 80, 81, 82, 83, 133, 134};
 
 bool KnownScanCode(unsigned char code) {
   for (int known : kScanCodes) {
@@ -25,8 +25,11 @@ bool KnownScanCode(unsigned char code) {
 
 std::string Printable(const std::string& bytes) {
   std::string out;
-  for (unsigned char c : bytes) out += c >= 32 && c < 127 ? std::string(1, static_cast<char>(c))
-                                                          : "\\x" + std::string(1, "0123456789abcdef"[c >> 4]) + "0123456789abcdef"[c & 15];
+  for (unsigned char c : bytes) {
+    out += c >= 32 && c < 127
+               ? std::string(1, static_cast<char>(c))
+               : "\\x" + std::string(1, "0123456789abcdef"[c >> 4]) + "0123456789abcdef"[c & 15];
+  }
   return out;
 }
 
@@ -119,8 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DecodeKeyTimeout(whole, wholeKeys);
   CheckCodes(wholeKeys, stream);
   FUZZ_CHECK(splitKeys == wholeKeys, "split decoding gives " + Printable(splitKeys) +
-                                         ", whole decoding " + Printable(wholeKeys) +
-                                         " for " + Printable(stream));
+                                         ", whole decoding " + Printable(wholeKeys) + " for " +
+                                         Printable(stream));
 
   bool plain = true;
   for (unsigned char c : stream) plain = plain && c != 0x1b && c < 0x80;

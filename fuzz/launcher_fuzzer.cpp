@@ -26,6 +26,7 @@
 #include "platform/headless_console.h"
 #include "platform/process.h"
 #include "platform/program_recorder.h"
+#include "tests/support/settings_file.h"
 
 namespace {
 
@@ -125,15 +126,6 @@ struct CheckingConsole : HeadlessConsole {
 
 CheckingConsole checker;
 std::string startFile;  // the settings file of the start values
-std::vector<std::string> startLines;
-
-// Line kinds of the settings file: the three 32-bit numbers, the four texts, 16-bit values.
-bool NumberLine(int line) {
-  return line >= 19 && line <= 21;
-}
-bool TextLine(int line) {
-  return (line >= 69 && line <= 71) || line == 73;
-}
 
 // Input after the 254: a count of edits (at most 32), each a line byte (1-73 after % 73 + 1)
 // and its new value: two bytes (a 16-bit value, little-endian), four for lines 19-21, or a
@@ -143,10 +135,10 @@ std::string_view WriteEditedSettings(std::string_view input) {
   auto next = [&]() -> unsigned char {
     return at < input.size() ? static_cast<unsigned char>(input[at++]) : 0;
   };
-  std::vector<std::string> lines = startLines;
+  std::vector<std::string> lines = StartSettingsLines();
   for (int edits = next() % 33; edits > 0; --edits) {
-    int line = next() % 73 + 1;
-    if (TextLine(line)) {
+    int line = next() % kSettingsLines + 1;
+    if (KindOf(LineAt(line)) == LineKind::Text) {
       size_t length = std::min<size_t>(next(), input.size() - std::min(at, input.size()));
       std::string text(input.substr(at, length));
       at += length;
@@ -155,7 +147,7 @@ std::string_view WriteEditedSettings(std::string_view input) {
         if (c == '\r' || c == '\x1a') c = ' ';
       }
       lines[line - 1] = text;
-    } else if (NumberLine(line)) {
+    } else if (KindOf(LineAt(line)) == LineKind::Number) {
       uint32_t value = next();
       value |= next() << 8;
       value |= next() << 16;
@@ -166,9 +158,7 @@ std::string_view WriteEditedSettings(std::string_view input) {
       lines[line - 1] = std::to_string(static_cast<int16_t>(value));
     }
   }
-  std::string file;
-  for (const std::string& line : lines) file += line + "\r\n";
-  WriteWholeFile("bhrstart.cfg", file);
+  WriteWholeFile("bhrstart.cfg", SettingsFileText(lines));
   return input.substr(std::min(at, input.size()));
 }
 
@@ -198,13 +188,7 @@ static void SetUpOnce() {
                (line % 7 == 0 ? std::string(300, '=') : std::string()) + "\r\n";
   }
   StartHeadlessConsole();
-  GiveStartValues();
-  SaveSettings("start.cfg");
-  startFile = ReadWholeFile("start.cfg");
-  for (size_t at = 0, end; (end = startFile.find("\r\n", at)) != std::string::npos; at = end + 2) {
-    startLines.push_back(startFile.substr(at, end - at));
-  }
-  FUZZ_CHECK(startLines.size() == 73, "the start values fill 73 lines");
+  startFile = SettingsFileText(StartSettingsLines());
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -241,7 +225,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (exitCode == 0) {
     std::string saved = ReadWholeFile("bhrstart.cfg");
     // A text may hold a line feed of its own, never a CR.
-    FUZZ_CHECK(std::count(saved.begin(), saved.end(), '\r') == 73, "the exit saves 73 lines");
+    FUZZ_CHECK(std::count(saved.begin(), saved.end(), '\r') == kSettingsLines,
+               "the exit saves 73 lines");
     std::string row;
     for (const Cell& cell : console.cells[11]) row += static_cast<char>(cell.glyph);
     FUZZ_CHECK(row.find(" BYE!") != std::string::npos, "the farewell notice is shown");

@@ -11,17 +11,6 @@
 #include "platform/console.h"
 #include "support/test_support.h"
 
-namespace {
-
-// Line `number` (1-based) of a CR LF text.
-std::string LineOf(const std::string& text, int number) {
-  size_t start = 0;
-  for (int i = 1; i < number; ++i) start = text.find("\r\n", start) + 2;
-  return text.substr(start, text.find("\r\n", start) - start);
-}
-
-}  // namespace
-
 class CommandLineTest : public LauncherTest {
  protected:
   // Everything a line names is there, and PATH leads nowhere, so that only the working
@@ -47,7 +36,7 @@ class CommandLineTest : public LauncherTest {
   // The line a launch hands to the command interpreter, without its "/C ".
   std::string Launched() {
     programs.clear();
-    EXPECT_EQ(Build(1), -1);
+    EXPECT_EQ(Build(1), kReturned);
     if (programs.size() != 1) {
       ADD_FAILURE() << programs.size() << " programs started";
       return "";
@@ -134,7 +123,7 @@ TEST_F(CommandLineTest, WorkedExamplesLaunchAndWriteTheSameLine) {
     EXPECT_EQ(Launched(), c.line);
     EXPECT_EQ(launcher.commandLine, c.line);
     EXPECT_FALSE(Exists("bhr.bat"));
-    EXPECT_EQ(Build(2, "x"), -1);
+    EXPECT_EQ(Build(2, "x"), kReturned);
     EXPECT_EQ(ReadFile("bhr.bat"), "@echo off\r\n" + c.line + "\r\n");
     std::filesystem::remove(dir / "bhr.bat");
   }
@@ -221,12 +210,12 @@ TEST_F(CommandLineTest, ALongLineIsBuiltShownLaunchedAndWrittenWhole) {
   EXPECT_EQ(line.substr(line.size() - 12), "N0000019.WAD");
 
   EXPECT_EQ(Launched(), line);
-  EXPECT_EQ(Build(2, "x"), -1);
+  EXPECT_EQ(Build(2, "x"), kReturned);
   EXPECT_EQ(ReadFile("bhr.bat"), "@echo off\r\n" + line + "\r\n");
 
   // F9 shows it cut only at the box width, every blank in place, with its length.
   StartHeadlessConsole();
-  EXPECT_EQ(Show("x"), -1);
+  EXPECT_EQ(Show("x"), kReturned);
   auto boxRow = [](std::string_view text) {
     std::string padded(text);
     padded.resize(76, ' ');
@@ -246,7 +235,7 @@ TEST_F(CommandLineTest, F9ShowsTheLineAndSavesAndRunsNothing) {
   SetBackColour(0);
   ClearScreen();
   // A key without a character closes the box whole: its scan code is not left behind.
-  EXPECT_EQ(Show(Key::Up), -1);
+  EXPECT_EQ(Show(Key::Up), kReturned);
   EXPECT_EQ(launcher.commandLine, "doom  -respawn -file");
   EXPECT_TRUE(programs.empty());
   EXPECT_FALSE(Exists("bhrstart.cfg"));
@@ -315,7 +304,7 @@ TEST_F(CommandLineTest, CallingWithoutANumberRunsNothingWithF10AndF9Alike) {
       c.choose(launcher);
       StartHeadlessConsole();
       programs.clear();
-      EXPECT_EQ(mode == 9 ? Show("x") : Build(mode, "x"), -1);
+      EXPECT_EQ(mode == 9 ? Show("x") : Build(mode, "x"), kReturned);
       EXPECT_TRUE(programs.empty());
       EXPECT_EQ(ReadFile("bhr.bat"), "@echo off\r\nold\r\n");
       EXPECT_TRUE(RowsAre(10, c.notice)) << ScreenDump();
@@ -356,7 +345,7 @@ TEST_F(CommandLineTest, AMissingFileOrGameIsNamedBeforeTheLaunch) {
     programs.clear();
     StartHeadlessConsole();
     Keys(c.key);
-    EXPECT_EQ(Run([] { BuildGameCommandLine(1); }), -1);
+    EXPECT_EQ(Run([] { BuildGameCommandLine(1); }), kReturned);
     // Saved first either way, as for every launch.
     EXPECT_TRUE(Exists("bhrstart.cfg"));
     EXPECT_FALSE(KeyWaiting());
@@ -370,7 +359,7 @@ TEST_F(CommandLineTest, AMissingFileOrGameIsNamedBeforeTheLaunch) {
   }
   // F9 shows the line whatever is missing: it runs nothing.
   StartHeadlessConsole();
-  EXPECT_EQ(Show("x"), -1);
+  EXPECT_EQ(Show("x"), kReturned);
   EXPECT_EQ(NoticeRows()[0], line);
 }
 
@@ -441,7 +430,7 @@ TEST_F(CommandLineTest, WhatCountsAsMissing) {
     StartHeadlessConsole();
     programs.clear();
     Keys(Key::Esc);
-    EXPECT_EQ(Run([] { BuildGameCommandLine(1); }), -1);
+    EXPECT_EQ(Run([] { BuildGameCommandLine(1); }), kReturned);
     if (c.missing.empty()) {
       EXPECT_EQ(programs.size(), 1u);
       EXPECT_TRUE(KeyWaiting());  // no notice took the key
@@ -463,16 +452,16 @@ TEST_F(CommandLineTest, EveryBuildSavesTheSettingsFirst) {
     WriteFile("bhrstart.cfg", SettingsText());
     launcher.noMonsters = 1;
     launcher.timerValue = 33;
-    EXPECT_EQ(Build(mode, "x"), -1);
+    EXPECT_EQ(Build(mode, "x"), kReturned);
     std::string saved = ReadFile("bhrstart.cfg");
-    EXPECT_EQ(LineOf(saved, 53), "1");   // noMonsters
-    EXPECT_EQ(LineOf(saved, 21), "33");  // timerValue
+    EXPECT_EQ(LineOf(saved, SettingsLine::NoMonsters), "1");
+    EXPECT_EQ(LineOf(saved, SettingsLine::TimerValue), "33");
   }
   // Also when nothing else happens for lack of a connection type.
   GiveStartValues();
   std::filesystem::remove(dir / "bhrstart.cfg");
   launcher.players[2] = 1;
-  EXPECT_EQ(Build(1, "x"), -1);
+  EXPECT_EQ(Build(1, "x"), kReturned);
   EXPECT_TRUE(Exists("bhrstart.cfg"));
 }
 
@@ -490,9 +479,9 @@ TEST_F(CommandLineTest, TheLaunchClearsTheScreenToBlack) {
 
 TEST_F(CommandLineTest, TheBatchFileIsOverwrittenAndAnnounced) {
   launcher.respawn = 1;
-  EXPECT_EQ(Build(2, "x"), -1);
+  EXPECT_EQ(Build(2, "x"), kReturned);
   launcher.respawn = 0;
-  EXPECT_EQ(Build(2, Key::Up), -1);
+  EXPECT_EQ(Build(2, Key::Up), kReturned);
   EXPECT_EQ(ReadFile("bhr.bat"), "@echo off\r\ndoom  -file\r\n");
   EXPECT_EQ(launcher.batchFileName, "bhr.bat");
   EXPECT_TRUE(programs.empty());
@@ -512,7 +501,7 @@ TEST_F(CommandLineTest, SeveralPlayersWithoutAConnectionTypeStartNothing) {
     StartHeadlessConsole();
     launcher.players[3] = 1;
     launcher.comPort[1] = launcher.modemCall = 1;
-    EXPECT_EQ(mode == 9 ? Show("x") : Build(mode, "x"), -1);
+    EXPECT_EQ(mode == 9 ? Show("x") : Build(mode, "x"), kReturned);
     EXPECT_TRUE(programs.empty());
     EXPECT_EQ(ReadFile("bhr.bat"), "@echo off\r\nold\r\n");
     EXPECT_TRUE(RowsAre(10, {"                            ┌─────────────────────╖",

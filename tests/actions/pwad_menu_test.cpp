@@ -59,12 +59,12 @@ class PwadMenuTest : public LauncherTest {
       if (MatchesDosPattern("*.wad", name)) std::filesystem::remove_all(entry.path());
     }
   }
-  // Runs the menu with `keys` until they are used up; the screen then shows what the user
-  // sees while the menu waits.
-  void RunMenu(const std::string& keys) {
+  // Runs the menu with `keys`. Unless they leave it (`ending` kReturned), the menu is still
+  // open when they are used up, and the screen shows what the user sees while it waits.
+  void RunMenu(const std::string& keys, int ending = kWaitedForKey) {
     StartHeadlessConsole();
     Keys(keys);
-    EXPECT_EQ(Run([] { PwadMenu(); }), -1);
+    EXPECT_EQ(Run([] { PwadMenu(); }), ending);
   }
 };
 
@@ -183,7 +183,7 @@ TEST_F(PwadMenuTest, EnterAppendsTheNameEachTime) {
   EXPECT_EQ(BackgroundRow(3).substr(65, 1), "4");
 
   // Leaving keeps the choice.
-  RunMenu(Key::Enter + Key::Esc);
+  RunMenu(Key::Enter + Key::Esc, kReturned);
   EXPECT_EQ(launcher.extraPwads, " " + name);
 }
 
@@ -228,7 +228,7 @@ TEST_F(PwadMenuTest, EnteringEmptiesTheChoiceEvenWhenLeftAtOnce) {
   WriteFile("pwads", "left over");
   WriteFile("A.WAD", "PWAD");
   launcher.extraPwads = " OLD.WAD";
-  RunMenu(Key::Esc);
+  RunMenu(Key::Esc, kReturned);
   EXPECT_EQ(launcher.extraPwads, "");
   EXPECT_TRUE(Exists("pwads"));
   EXPECT_EQ(ReadFile("pwads"), "");

@@ -3,8 +3,8 @@ interpreter named by COMSPEC receives it, as exactly one argument after "/C ".""
 
 import tmux_harness
 from standins.choice_sets import CHOICE_SETS
-from standins.recording import (MAP, PATCH_FILES, PLAYERS, RecordedCase, at, make_files,
-                                settings_line, write_settings)
+from standins.recording import MAP, PATCH_FILES, PLAYERS, RecordedCase, at, make_files, write_settings
+from tmux_harness import settings_line
 
 
 class ChoicesLaunch(RecordedCase):

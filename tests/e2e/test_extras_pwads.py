@@ -4,7 +4,8 @@ and how they are kept in the settings file and reach the next game command line.
 import os
 
 import tmux_harness
-from standins.recording import MAP, RecordedCase, at, settings_line
+from standins.recording import MAP, RecordedCase, at
+from tmux_harness import settings_line
 
 PANEL_TOP = "┌────PWADS─────╖"
 PANEL_BOTTOM = "╘══════════════╝"

@@ -161,4 +161,28 @@ TEST(KeyDecoder, OverlongSequenceIsSwallowedWithoutGrowingForever) {
   EXPECT_EQ(keys, "z");
 }
 
+// A terminal may deliver a key's bytes in any number of reads: the keys do not change.
+TEST(KeyDecoder, KeyBytesSplitAnywhereDecodeAlike) {
+  const std::string stream =
+      "\x1b[A\x1bOB\x1b[1;5C\x1b[21~\x1b[[E\x1bOP\x1b[5;2~\x1b[99;9z\x1b[2$\x1bOM"
+      "a\r\n\x7f\xc3\xa9\xe2\x94\x82\x1bx\x1b[?25h\x1b[6~";
+  KeyDecoder whole = StandardKeyDecoder();
+  std::string expected;
+  DecodeKeyBytes(whole, stream, expected);
+  DecodeKeyTimeout(whole, expected);
+  for (size_t first = 0; first <= stream.size(); ++first) {
+    for (size_t second = first; second <= stream.size(); second += 3) {
+      KeyDecoder split = StandardKeyDecoder();
+      std::string keys;
+      DecodeKeyBytes(split, stream.substr(0, first), keys);
+      DecodeKeyBytes(split, stream.substr(first, second - first), keys);
+      DecodeKeyBytes(split, stream.substr(second), keys);
+      DecodeKeyTimeout(split, keys);
+      ASSERT_EQ(keys, expected) << "split at " << first << " and " << second;
+    }
+  }
+  // Up, Down, Right, F10, F5, F1, PgUp, Insert, Enter from the keypad, then the plain bytes.
+  EXPECT_EQ(expected.substr(0, 17), std::string("\0H\0P\0M\0D\0?\0;\0I\0R\r", 17));
+}
+
 }  // namespace

@@ -1,8 +1,11 @@
 #include "platform/text_file.h"
-#include "platform/whole_number.h"
 
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +15,7 @@
 
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/whole_number.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -64,26 +68,26 @@ TEST_F(TextFileTest, WholeNumberTexts) {
 TEST_F(TextFileTest, NumbersReadFromAFile) {
   struct Case {
     std::string content;
-    int exitCode;  // -1: read without a stop
+    int exitCode;  // kReturned: read without a stop
     std::vector<int32_t> values;
   };
   const std::vector<Case> cases = {
-      {"29\r\n", -1, {29, 0}},
-      {" 7 \r\n", -1, {7}},
-      {"\r\n\r\n\t 12\r\n5", -1, {12, 5, 0}},
-      {"3 4\r\n", -1, {3, 4}},
-      {"$1F\r\n-7\r\n", -1, {31, -7}},
-      {"", -1, {0, 0}},
+      {"29\r\n", kReturned, {29, 0}},
+      {" 7 \r\n", kReturned, {7}},
+      {"\r\n\r\n\t 12\r\n5", kReturned, {12, 5, 0}},
+      {"3 4\r\n", kReturned, {3, 4}},
+      {"$1F\r\n-7\r\n", kReturned, {31, -7}},
+      {"", kReturned, {0, 0}},
       {"\x1a"
        "5\r\n",
-       -1,
+       kReturned,
        {0}},
       {"8\x1a"
        "5\r\n",
-       -1,
+       kReturned,
        {8, 0}},
-      {"9\n10\r\n", -1, {9, 10}},             // LF alone is passed over like a blank
-      {std::string(39, '0') + "1", -1, {0}},  // only the first 32 characters count
+      {"9\n10\r\n", kReturned, {9, 10}},             // LF alone is passed over like a blank
+      {std::string(39, '0') + "1", kReturned, {0}},  // only the first 32 characters count
       {"abc\r\n", 106, {}},
       {"-\r\n", 106, {}},
       {"99999999999\r\n", 106, {}},
@@ -102,7 +106,7 @@ TEST_F(TextFileTest, NumbersReadFromAFile) {
       CloseFile(file);
     });
     EXPECT_EQ(code, c.exitCode);
-    if (c.exitCode < 0) {
+    if (c.exitCode == kReturned) {
       EXPECT_EQ(got, c.values);
     }
     EXPECT_EQ(file.handle, -1);
@@ -279,17 +283,44 @@ TEST_F(TextFileTest, FailuresStopWithTheDosErrorNumber) {
   EXPECT_EQ(Entries(), (std::set<std::string>{"kept", "pwads"}));
 }
 
+// Permissions do not bind the superuser, and the tests run as root in CI: there the case runs
+// in a child that has become the unprivileged user 65534 for good, owning the working
+// directory as a user owns a game directory. Its failures print from the child; its exit
+// status tells the parent how it ended.
 TEST_F(TextFileTest, WriteProtectionIsAccessDenied) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
-  WriteFile("locked.cfg", "old\r\n");
-  fs::permissions(dir / "locked.cfg", fs::perms::owner_read);
-  EXPECT_EQ(Run([&] { SaveText("locked.cfg", "new"); }), 5);
-  EXPECT_EQ(ReadFile("locked.cfg"), "old\r\n");
+  constexpr int kNoUnprivilegedUser = 70, kDirectoryOutOfReach = 71;
+  std::fflush(stdout);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0) {
+      constexpr uid_t kUser = 65534;
+      constexpr gid_t kGroup = 65534;
+      if (chown(dir.c_str(), kUser, kGroup) != 0 || setgroups(0, nullptr) != 0 ||
+          setgid(kGroup) != 0 || setuid(kUser) != 0 || setuid(0) == 0) {
+        _exit(kNoUnprivilegedUser);
+      }
+      if (access(dir.c_str(), R_OK | W_OK | X_OK) != 0) _exit(kDirectoryOutOfReach);
+    }
+    WriteFile("locked.cfg", "old\r\n");
+    fs::permissions(dir / "locked.cfg", fs::perms::owner_read);
+    EXPECT_EQ(Run([&] { SaveText("locked.cfg", "new"); }), 5);
+    EXPECT_EQ(ReadFile("locked.cfg"), "old\r\n");
 
-  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_EQ(Run([&] { SaveText("fresh.cfg", "new"); }), 5);
-  fs::permissions(dir, fs::perms::owner_all);
-  EXPECT_FALSE(Exists("fresh.cfg"));
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(Run([&] { SaveText("fresh.cfg", "new"); }), 5);
+    fs::permissions(dir, fs::perms::owner_all);
+    EXPECT_FALSE(Exists("fresh.cfg"));
+    std::fflush(stdout);
+    _exit(HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child was killed by signal " << WTERMSIG(status);
+  ASSERT_NE(WEXITSTATUS(status), kNoUnprivilegedUser) << "cannot become user 65534 for good";
+  ASSERT_NE(WEXITSTATUS(status), kDirectoryOutOfReach)
+      << "user 65534 cannot reach " << dir << " (is TMPDIR inside a private folder?)";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the case failed in the child, as reported above";
 }
 
 // A write refused at the file-size limit: error 101, and the old file stays byte for byte.
@@ -336,5 +367,148 @@ TEST_F(TextFileTest, HostErrorsBecomeDosNumbers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(strerror(c.host)) + (c.writing ? " writing" : ""));
     EXPECT_EQ(DosErrorFromErrno(c.host, c.writing), c.dos);
+  }
+}
+
+// What the signal handlers do on SIGTERM and SIGHUP, with files in every state.
+TEST_F(TextFileTest, EndingSignalRemovesOnlyUnfinishedContent) {
+  WriteFile("bhrstart.cfg", "old\r\n");
+  WriteFile("bhr.bat", "old batch\r\n");
+  TextFile settings, batch, finished;
+  AssignFile(finished, "chstr");
+  RewriteFile(finished);
+  WriteString(finished, "done");
+  CloseFile(finished);
+
+  AssignFile(settings, "bhrstart.cfg");
+  RewriteFile(settings);
+  WriteString(settings, "new, not yet in place");
+  AssignFile(batch, "bhr.bat");
+  batch.durable = true;
+  RewriteFile(batch);
+  WriteString(batch, std::string(10000, 'x'));  // some of it written out already
+  EXPECT_EQ(Entries().size(), 5u);
+
+  RemoveUnfinishedFiles();
+  EXPECT_EQ(Entries(), (std::set<std::string>{"bhr.bat", "bhrstart.cfg", "chstr"}));
+  EXPECT_EQ(ReadFile("bhrstart.cfg"), "old\r\n");
+  EXPECT_EQ(ReadFile("bhr.bat"), "old batch\r\n");
+  EXPECT_EQ(ReadFile("chstr"), "done");
+  for (TextFile* file : {&settings, &batch}) {
+    close(static_cast<int>(file->handle));
+    ForgetUnfinishedFile(file->unfinishedSlot);
+  }
+}
+
+TEST_F(TextFileTest, FinishedAndFailedWritesAreForgotten) {
+  // More writes than the handler keeps note of, each finished: nothing stays noted, so a
+  // later signal removes nothing and the next writes are noted again.
+  for (int round = 0; round < 10; ++round) SaveText("file" + std::to_string(round), "content");
+  WriteFile("pwads", "");
+  fs::remove(dir / "pwads");
+  fs::create_directory(dir / "pwads");
+  EXPECT_EQ(Run([&] { SaveText("pwads", "x"); }), 5);
+
+  TextFile open;
+  AssignFile(open, "late");
+  RewriteFile(open);
+  RemoveUnfinishedFiles();
+  EXPECT_EQ(Entries().size(), 11u);  // ten files and the directory
+  EXPECT_FALSE(Exists("late"));
+  close(static_cast<int>(open.handle));
+  ForgetUnfinishedFile(open.unfinishedSlot);
+}
+
+TEST_F(TextFileTest, NotesAreKeptForAsManyFilesAsFit) {
+  std::vector<int> slots;
+  for (int n = 0; n < 6; ++n) {
+    std::string name = (dir / ("unfinished" + std::to_string(n))).string();
+    WriteFile("unfinished" + std::to_string(n), "");
+    slots.push_back(NoteUnfinishedFile(name));
+  }
+  // Four notes at a time; the rest are refused, not overwritten.
+  EXPECT_EQ(std::count(slots.begin(), slots.end(), -1), 2);
+  RemoveUnfinishedFiles();
+  EXPECT_EQ(Entries(), (std::set<std::string>{"unfinished4", "unfinished5"}));
+  for (int slot : slots) ForgetUnfinishedFile(slot);
+  EXPECT_EQ(NoteUnfinishedFile(std::string(5000, 'a')), kReturned);  // too long to keep
+}
+
+namespace {
+void OnAlarm(int) {}
+}  // namespace
+
+// A signal without SA_RESTART interrupts a blocking open and read (here of a pipe that its
+// writer fills late): the text file takes the call up again instead of failing.
+TEST_F(TextFileTest, InterruptedOpenAndReadAreTakenUpAgain) {
+  ASSERT_EQ(mkfifo((dir / "slow.cfg").c_str(), 0600), 0);
+  pid_t writer = fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    usleep(200000);
+    int fd = open("slow.cfg", O_WRONLY);
+    usleep(200000);
+    ssize_t put = write(fd, "12\r\nsecond line\r\n", 17);
+    _exit(put == 17 ? 0 : 1);
+  }
+  struct sigaction action = {}, old;
+  action.sa_handler = OnAlarm;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGALRM, &action, &old);
+  itimerval every = {{0, 20000}, {0, 20000}}, stop = {};
+  setitimer(ITIMER_REAL, &every, nullptr);
+
+  int32_t number = 0;
+  std::string text;
+  int code = Run([&] {
+    AssignFile(file, "slow.cfg");
+    ResetFile(file);
+    number = ReadNumber(file);
+    SkipLine(file);
+    text = ReadLineText(file);
+    CloseFile(file);
+  });
+  setitimer(ITIMER_REAL, &stop, nullptr);
+  sigaction(SIGALRM, &old, nullptr);
+  int status = 0;
+  waitpid(writer, &status, 0);
+  EXPECT_EQ(code, kReturned) << ScreenDump();
+  EXPECT_EQ(number, 12);
+  EXPECT_EQ(text, "second line");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// A settings name that is a symbolic link stays one: the new content goes where it points,
+// also when nothing is there yet; a loop of links is a path that cannot be found.
+TEST_F(TextFileTest, NewContentGoesWhereALinkPoints) {
+  fs::create_directory(dir / "real");
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;  // name, target
+    const char* existing;                                    // written before, or nullptr
+    const char* endsIn;                                      // the file that gets the content
+  };
+  const std::vector<Case> cases = {
+      {"link to a file", {{"a.cfg", "real/a.cfg"}}, "real/a.cfg", "real/a.cfg"},
+      {"link to nothing yet", {{"b.cfg", "real/b.cfg"}}, nullptr, "real/b.cfg"},
+      {"absolute link", {{"c.cfg", (dir / "real/c.cfg").string()}}, nullptr, "real/c.cfg"},
+      {"chain of links", {{"d.cfg", "real/d1"}, {"real/d1", "d2"}}, nullptr, "real/d2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& [name, target] : c.links) fs::create_symlink(target, dir / name);
+    if (c.existing) WriteFile(c.existing, "old\r\n");
+    const std::string& name = c.links.front().first;
+    EXPECT_EQ(Run([&] { SaveText(name, "new\r\n"); }), kReturned);
+    for (const auto& link : c.links) EXPECT_TRUE(fs::is_symlink(dir / link.first));
+    EXPECT_EQ(ReadFile(c.endsIn), "new\r\n");
+    EXPECT_EQ(ReadFile(name), "new\r\n");
+  }
+  fs::create_symlink("loop2", dir / "loop1");
+  fs::create_symlink("loop1", dir / "loop2");
+  EXPECT_EQ(Run([&] { SaveText("loop1", "new"); }), 3);
+  EXPECT_TRUE(fs::is_symlink(dir / "loop1"));
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
   }
 }

@@ -58,11 +58,21 @@ std::string LauncherTest::ReadFile(const std::string& name) {
   return text.str();
 }
 
-bool LauncherTest::Exists(const std::string& name) { return fs::exists(dir / name); }
+bool LauncherTest::Exists(const std::string& name) {
+  return fs::exists(dir / name);
+}
 
 std::set<std::string> LauncherTest::Entries() {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename());
+  return names;
+}
+
+std::set<std::string> LauncherTest::HiddenEntries() {
+  std::set<std::string> names;
+  for (const std::string& name : Entries()) {
+    if (name.starts_with(".")) names.insert(name);
+  }
   return names;
 }
 
@@ -92,7 +102,9 @@ std::string ScreenText(int column, int row, int length) {
   return out;
 }
 
-std::string ScreenRow(int row) { return ScreenText(1, row, kScreenColumns); }
+std::string ScreenRow(int row) {
+  return ScreenText(1, row, kScreenColumns);
+}
 
 std::vector<std::string> ScreenRows() {
   std::vector<std::string> rows;
@@ -107,8 +119,12 @@ static std::string ColourRow(int row, bool foreground) {
   return out;
 }
 
-std::string ForegroundRow(int row) { return ColourRow(row, true); }
-std::string BackgroundRow(int row) { return ColourRow(row, false); }
+std::string ForegroundRow(int row) {
+  return ColourRow(row, true);
+}
+std::string BackgroundRow(int row) {
+  return ColourRow(row, false);
+}
 
 std::string ScreenDump() {
   std::string out = "\n";
@@ -118,6 +134,15 @@ std::string ScreenDump() {
     out += number + ScreenRow(r) + "|\n";
   }
   return out;
+}
+
+bool Reported(int error) {
+  char start[32];
+  std::snprintf(start, sizeof start, "Runtime error %03d at ", error);
+  for (const std::string& row : ScreenRows()) {
+    if (row.find(start) != std::string::npos) return true;
+  }
+  return false;
 }
 
 ::testing::AssertionResult RowsAre(int firstRow, const std::vector<std::string>& expected) {
@@ -131,27 +156,9 @@ std::string ScreenDump() {
     std::string wantTrimmed = want;
     while (!wantTrimmed.empty() && wantTrimmed.back() == ' ') wantTrimmed.pop_back();
     if (gotTrimmed != wantTrimmed) {
-      return ::testing::AssertionFailure()
-             << "row " << row << "\n  want |" << want << "|\n  got  |" << got << "|"
-             << ScreenDump();
+      return ::testing::AssertionFailure() << "row " << row << "\n  want |" << want << "|\n  got  |"
+                                           << got << "|" << ScreenDump();
     }
   }
   return ::testing::AssertionSuccess();
-}
-
-std::string SettingsText(const std::vector<std::pair<int, std::string>>& changes) {
-  std::vector<std::string> lines = {"29", "10", "55", "19", "59", "14", "57", "8",  "51",
-                                    "3",  "32", "2",  "10", "3",  "3",  "8",  "3",  "17"};
-  for (int line = 19; line <= 57; ++line) lines.push_back("0");
-  lines.push_back("1");                                      // 58
-  for (int line = 59; line <= 68; ++line) lines.push_back("1");
-  lines.push_back("2");                                      // 69
-  lines.push_back("8");                                      // 70
-  lines.push_back(std::string(kDefaultPhoneNumber));         // 71
-  lines.push_back("1");                                      // 72
-  lines.push_back("0");                                      // 73
-  for (const auto& [line, text] : changes) lines[line - 1] = text;
-  std::string out;
-  for (const std::string& line : lines) out += line + "\r\n";
-  return out;
 }
