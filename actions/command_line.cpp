@@ -1,7 +1,7 @@
 #include "actions/command_line.h"
 
-#include "core/launcher_state.h"
 #include "actions/settings.h"
+#include "core/launcher_state.h"
 #include "core/shell.h"
 #include "platform/console.h"
 #include "platform/text_file.h"

@@ -23,7 +23,6 @@ bool IsPageEnd(int lineNo) {
   return std::find(std::begin(kPageEnds) + 1, std::end(kPageEnds), lineNo) != std::end(kPageEnds);
 }
 
-constexpr int kEsc = 27;
 constexpr int kPageUp = 1, kPageDown = 2, kQuit = 3;
 
 }  // namespace
@@ -77,7 +76,7 @@ void WaitPageKey() {
     int key = launcher.lastKey;
     if (key == ScanCode::PgUp && launcher.docPage > 1) launcher.docPageKey = kPageUp;
     if (key == ScanCode::PgDn && launcher.docPage < kLastPage) launcher.docPageKey = kPageDown;
-    if (key == kEsc) launcher.docPageKey = kQuit;
+    if (key == KeyCode::Esc) launcher.docPageKey = kQuit;
   }
   if (launcher.docPageKey == kQuit) launcher.docQuit = 1;
   if (launcher.docPageKey == kPageUp) --launcher.docPage;

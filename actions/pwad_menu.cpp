@@ -73,13 +73,13 @@ void PwadMenu() {
       case ScanCode::Down:
         ++launcher.pwadCursor;
         break;
-      case 13:
+      case KeyCode::Enter:
         ChoosePwad();
         break;
       default:
         break;
     }
-    if (launcher.lastKey == 27) break;
+    if (launcher.lastKey == KeyCode::Esc) break;
     launcher.pwadRestart = 0;
     if (launcher.pwadCursor < kFirstEntry) {
       if (launcher.pwadPagesForward > 0) {

@@ -102,12 +102,13 @@ void DoomVersionDialog() {
     MoveCursor(30, 14);
     WriteText("        1.9");
     launcher.lastKey = static_cast<unsigned char>(GetKey());
-    // An extended key arrives as 0 and then its scan code: Up (0, "H") ends on 1.666.
+    // A key without a character arrives as 0 and then its scan code, both read here: the 0
+    // picks 1.9, so Down (0, "P") ends on 1.9 and Up (0, "H") on 1.666.
     unsigned char key = launcher.lastKey;
-    if (key == '8' || key == 'H') choice = 1;
-    if (key == '2' || key == 0) choice = 2;
-    if (key == 13) break;
-    if (key == 27) {
+    if (key == KeyCode::KeypadUp || key == ScanCode::Up) choice = 1;
+    if (key == KeyCode::KeypadDown || key == KeyCode::Extended) choice = 2;
+    if (key == KeyCode::Enter) break;
+    if (key == KeyCode::Esc) {
       choice = kCancelled;
       break;
     }

@@ -29,16 +29,18 @@ bool IsWindow(int w) {
   EndProgram(0);
 }
 
-// The keys that act the same in both modes. Returns whether the key was one of them.
+// The keys that act the same in both modes. A scan code is matched as a character, so the
+// letter of the same code acts as the key ("D" launches like F10). Returns whether the key
+// was one of them.
 bool HandleCommonKey(unsigned char key) {
   switch (key) {
-    case 27:
+    case KeyCode::Esc:
     case 'e':
       ExitLauncher();
-    case ';':
+    case ScanCode::F1:
       ShowHelp();
       return true;
-    case 'D':
+    case ScanCode::F10:
       BuildGameCommandLine(1);
       return true;
     case 's':
@@ -58,29 +60,29 @@ bool HandleCommonKey(unsigned char key) {
 }
 
 // Arrow keys, their keypad digits and Space in Window-Move mode. The digits move every window
-// within its bounds, exactly like the arrows.
+// within its bounds, exactly like the arrows; a typed "H", "P", "K" or "M" does the same.
 void HandleMoveKey(unsigned char key) {
   LauncherState& s = launcher;
   const WindowGeometry* window =
       IsWindow(s.currentWindow) ? &windowTable[s.currentWindow] : nullptr;
   switch (key) {
-    case '8':
-    case 'H':
+    case KeyCode::KeypadUp:
+    case ScanCode::Up:
       --s.moveY;
       break;
-    case '2':
-    case 'P':
+    case KeyCode::KeypadDown:
+    case ScanCode::Down:
       if (window && s.moveY < window->downBound) ++s.moveY;
       break;
-    case '4':
-    case 'K':
+    case KeyCode::KeypadLeft:
+    case ScanCode::Left:
       --s.moveX;
       break;
-    case '6':
-    case 'M':
+    case KeyCode::KeypadRight:
+    case ScanCode::Right:
       if (window && s.moveX < window->rightBound) ++s.moveX;
       break;
-    case ' ':
+    case KeyCode::Space:
       s.moveMode = 0;
       break;
     default:
@@ -92,26 +94,26 @@ void HandleMoveKey(unsigned char key) {
 void HandleChooseKey(unsigned char key) {
   LauncherState& s = launcher;
   switch (key) {
-    case '8':
-    case 'H':
+    case KeyCode::KeypadUp:
+    case ScanCode::Up:
       --s.currentItem;
       break;
-    case '2':
-    case 'P':
+    case KeyCode::KeypadDown:
+    case ScanCode::Down:
       ++s.currentItem;
       break;
-    case '4':
-    case 'K':
+    case KeyCode::KeypadLeft:
+    case ScanCode::Left:
       --s.currentWindow;
       break;
-    case '6':
-    case 'M':
+    case KeyCode::KeypadRight:
+    case ScanCode::Right:
       ++s.currentWindow;
       break;
-    case ' ':
+    case KeyCode::Space:
       s.moveMode = 1;
       break;
-    case 13:
+    case KeyCode::Enter:
       SelectCurrentItem();
       break;
     default:
