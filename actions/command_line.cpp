@@ -163,7 +163,7 @@ void BuildGameCommandLine(int mode) {
     return;
   }
   if (mode == 1) {
-    SetBackColour(0);
+    SetBackColour(Black);
     ClearScreen();
     RunThroughShell(launcher.commandLine);
   } else {

@@ -37,18 +37,18 @@ void DocumentViewer() {
   ResetFile(file);
   for (int line = 1; line <= kDocLineCount; ++line) launcher.docLines[line] = ReadLineText(file);
   CloseFile(file);
-  SetTextColour(14);
-  SetBackColour(5);
+  SetTextColour(Yellow);
+  SetBackColour(Magenta);
   launcher.docLineNo = 0;
   for (;;) {
     ++launcher.docLineNo;
     if (launcher.docLineNo == 1) DrawDocHeader();
     WriteLine(launcher.docLines[launcher.docLineNo]);
     if (!IsPageEnd(launcher.docLineNo)) continue;
-    SetTextColour(15);
+    SetTextColour(White);
     MoveCursor(1, 25);
     WriteText(kPrompt);
-    SetTextColour(14);
+    SetTextColour(Yellow);
     launcher.docPageKey = 0;
     WaitPageKey();
     if (launcher.docQuit == 1) {
@@ -62,10 +62,10 @@ void DocumentViewer() {
 void DrawDocHeader() {
   ClearScreen();
   MoveCursor(1, 1);
-  SetTextColour(15);
+  SetTextColour(White);
   MoveCursor(1, 13);
   WriteLine(kHeader);
-  SetTextColour(14);
+  SetTextColour(Yellow);
 }
 
 // Page keys arrive as 0 and then their scan code; the 0, every other key and a page key that

@@ -39,8 +39,8 @@ void WriteMarks(int row, char mark) {
 }
 
 void DrawCursorMarks() {
-  SetBackColour(4);
-  SetTextColour(15);
+  SetBackColour(Red);
+  SetTextColour(White);
   int row = launcher.pwadCursor + 1;
   if (launcher.pwadCursor > kFirstEntry) WriteMarks(row - 1, ' ');
   WriteMarks(row, '*');
@@ -97,14 +97,14 @@ void PwadMenu() {
   }
   EndSearch(launcher.searchRecord);
   ClearScreen();
-  SetTextColour(14);
-  SetBackColour(1);
+  SetTextColour(Yellow);
+  SetBackColour(Blue);
   DrawTitleFrame();
 }
 
 void DrawPwadPanel() {
-  SetBackColour(4);
-  SetTextColour(14);
+  SetBackColour(Red);
+  SetTextColour(Yellow);
   MoveCursor(65, 2);
   WriteText("\xDA\xC4\xC4\xC4\xC4PWADS\xC4\xC4\xC4\xC4\xC4\xB7");
   MoveCursor(65, 22);
@@ -121,8 +121,8 @@ void FillPwadPage() {
     FindNext(launcher.searchRecord);
     ScratchCopy(launcher.searchRecord.name);
     if (!launcher.scratchText.empty()) launcher.pwadNames[i] = launcher.scratchText;
-    SetBackColour(4);
-    SetTextColour(15);
+    SetBackColour(Red);
+    SetTextColour(White);
     if (launcher.pwadNames[i] != launcher.pwadNames[i - 1]) {
       MoveCursor(kNameColumn, i + 1);
       WriteText(launcher.pwadNames[i]);

@@ -132,8 +132,8 @@ void SelectMiscItem(int item) {
   if (item == 2 || item == 3 || item == 5) {
     // Typed values echo in yellow on blue where the marks show them.
     MoveCursor(launcher.windowX[MiscOptions] + 11, launcher.windowY[MiscOptions] + item);
-    SetTextColour(14);
-    SetBackColour(1);
+    SetTextColour(Yellow);
+    SetBackColour(Blue);
   }
   if (item == 2) SelectTimer();
   if (item == 3) SelectSkill();

@@ -54,7 +54,7 @@ constexpr VersionStep kVersionSteps[] = {
 constexpr int kCancelled = 4;
 
 void DrawVersionBox() {
-  SetTextColour(11);
+  SetTextColour(LightCyan);
   MoveCursor(29, 10);
   WriteText("\xDA" + std::string(21, '\xC4') + "\xB7");
   for (int row = 11; row <= 14; ++row) {
@@ -63,7 +63,7 @@ void DrawVersionBox() {
   }
   MoveCursor(29, 15);
   WriteText("\xD4" + std::string(21, '\xCD') + "\xBC");
-  SetTextColour(14);
+  SetTextColour(Yellow);
   MoveCursor(30, 11);
   WriteText("What version of DOOM?");
 }
@@ -75,8 +75,8 @@ void ToolRunner(std::string_view command, std::string_view productName, int mess
     ShowNotice(kPresentBefore, productName, messageWidth);
     return;
   }
-  SetBackColour(0);
-  SetTextColour(0);
+  SetBackColour(Black);
+  SetTextColour(Black);
   ClearScreen();
   if (productName == kBackupName) {
     // The patch changes the game executable in place, so it runs only once the backup exists.
@@ -95,10 +95,10 @@ void DoomVersionDialog() {
   int choice = 0;
   DrawVersionBox();
   for (;;) {
-    SetTextColour(choice == 1 ? 15 : 14);
+    SetTextColour(choice == 1 ? White : Yellow);
     MoveCursor(30, 13);
     WriteText("        1.666");
-    SetTextColour(choice == 2 ? 15 : 14);
+    SetTextColour(choice == 2 ? White : Yellow);
     MoveCursor(30, 14);
     WriteText("        1.9");
     launcher.lastKey = static_cast<unsigned char>(GetKey());

@@ -21,8 +21,8 @@ bool IsWindow(int w) {
 
 [[noreturn]] void ExitLauncher() {
   SaveSettings(launcher.settingsFileName);
-  SetBackColour(0);
-  SetTextColour(15);
+  SetBackColour(Black);
+  SetTextColour(White);
   ClearScreen();
   MessageBox(35, 11, 1, " BYE!");
   MoveCursor(1, 24);

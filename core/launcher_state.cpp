@@ -1,6 +1,7 @@
 #include "core/launcher_state.h"
 
 #include "core/window_table.h"
+#include "platform/console.h"
 
 LauncherState launcher;
 
@@ -18,8 +19,8 @@ void GiveStartValues() {
   launcher.currentWindow = Map;
   launcher.moveMode = 1;
   launcher.phoneNumber = std::string(kDefaultPhoneNumber);
-  launcher.markBackground = 1;
-  launcher.activeFrameColor = 14;
+  launcher.markBackground = Blue;
+  launcher.activeFrameColor = Yellow;
   launcher.settingsFileName = "bhrstart.cfg";
 }
 

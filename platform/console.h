@@ -10,11 +10,31 @@
 constexpr int kScreenColumns = 80;
 constexpr int kScreenRows = 25;
 
+// The sixteen text colours by their numbers; a background takes only the first eight.
+enum Colour : unsigned char {
+  Black,
+  Blue,
+  Green,
+  Cyan,
+  Red,
+  Magenta,
+  Brown,
+  LightGrey,
+  DarkGrey,
+  LightBlue,
+  LightGreen,
+  LightCyan,
+  LightRed,
+  LightMagenta,
+  Yellow,
+  White,
+};
+
 // One character cell: a code-page-437 byte, foreground 0-15, background 0-7.
 struct Cell {
   unsigned char glyph = ' ';
-  unsigned char fg = 7;
-  unsigned char bg = 0;
+  unsigned char fg = LightGrey;
+  unsigned char bg = Black;
   bool operator==(const Cell&) const = default;
 };
 
@@ -22,8 +42,8 @@ struct ConsoleScreen {
   Cell cells[kScreenRows][kScreenColumns];  // [row - 1][column - 1]
   int cursorColumn = 1;                     // 1-based; may stand off the screen
   int cursorRow = 1;
-  int textColour = 7;
-  int backColour = 0;
+  int textColour = LightGrey;
+  int backColour = Black;
 };
 
 // The buffer every console operation writes; the renderer presents it.

@@ -31,9 +31,9 @@ std::string Repeat(char c, int count) {
 
 void DrawItemRow(int column, int row, std::string_view label) {
   MoveCursor(column, row);
-  SetTextColour(11);
+  SetTextColour(LightCyan);
   WriteText("( )");
-  SetTextColour(15);
+  SetTextColour(White);
   WriteText(label);
 }
 
@@ -48,11 +48,11 @@ void DrawFrame(int column, int row, int dashCount, int padCount, int rowCount, i
   MoveCursor(column, row);
   WriteText(kTopLeft);
   WriteText(dashes);
-  SetTextColour(11);
+  SetTextColour(LightCyan);
   WriteText('*');
-  SetTextColour(15);
+  SetTextColour(White);
   WriteText(title);
-  SetTextColour(11);
+  SetTextColour(LightCyan);
   WriteText('*');
   SetTextColour(frameColour);
   WriteText(dashes);
@@ -73,8 +73,8 @@ void DrawFrame(int column, int row, int dashCount, int padCount, int rowCount, i
 }
 
 void MessageBox(int column, int row, int width, std::string_view text) {
-  SetBackColour(1);
-  SetTextColour(11);
+  SetBackColour(Blue);
+  SetTextColour(LightCyan);
   const int inner = 6 + std::clamp(width - 8, 0, 22);
   MoveCursor(column, row);
   WriteText(kTopLeft);
@@ -90,7 +90,7 @@ void MessageBox(int column, int row, int width, std::string_view text) {
   WriteText(kBottomRight);
   // The text is not cut: a long one runs over the right side.
   MoveCursor(column + 1, row + 1);
-  SetTextColour(14);
+  SetTextColour(Yellow);
   WriteText(text);
 }
 
@@ -103,7 +103,7 @@ void DrawMark(int column, int row, int item) {
   SetBackColour(launcher.markBackground);
   SetTextColour(launcher.activeFrameColor);
   WriteText(kMarkGlyph);
-  launcher.markBackground = 1;
+  launcher.markBackground = Blue;
 }
 
 void DrawHelpRow(int row) {

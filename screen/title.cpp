@@ -76,12 +76,12 @@ const char* HintFor(int w, int item) {
 struct HelpLine {
   int row;
   int column;
-  int colour;
+  Colour colour;
   const char* text;
 };
 
-constexpr int kHeading = 14;
-constexpr int kBody = 10;
+constexpr Colour kHeading = Yellow;
+constexpr Colour kBody = LightGreen;
 
 const HelpLine helpText[] = {
     {4, 15, kHeading, "Installation:"},
@@ -109,24 +109,24 @@ const HelpLine helpText[] = {
 }  // namespace
 
 void DrawTitleFrame() {
-  SetBackColour(1);
+  SetBackColour(Blue);
   ClearScreen();
 
   // Row 1: the title line.
-  SetTextColour(9);
+  SetTextColour(LightBlue);
   WriteText('\xDA');
   WriteText(Repeat('\xC4', 26));
-  SetTextColour(11);
+  SetTextColour(LightCyan);
   WriteText('*');
-  SetTextColour(15);
+  SetTextColour(White);
   WriteText("BRASSHOLLOWRUN STARTUP");
-  SetTextColour(11);
+  SetTextColour(LightCyan);
   WriteText('*');
-  SetTextColour(9);
+  SetTextColour(LightBlue);
   WriteText(Repeat('\xC4', 3));
-  SetTextColour(11);
+  SetTextColour(LightCyan);
   WriteText("v1.1");
-  SetTextColour(9);
+  SetTextColour(LightBlue);
   WriteText(Repeat('\xC4', 3) + "*Morwenglas*" + Repeat('\xC4', 5) + '\xB7');
   WriteLine("");
 
@@ -136,28 +136,28 @@ void DrawTitleFrame() {
   // Row 24: the top of the hint box with its captions.
   WriteText('\xB3' + Repeat(' ', 4) + '\xDA' + Repeat('\xC4', 4) + "Press F1 for more help" +
             Repeat('\xC4', 3));
-  SetTextColour(11);
+  SetTextColour(LightCyan);
   WriteText('*');
-  SetTextColour(15);
+  SetTextColour(White);
   WriteText("HINT");
-  SetTextColour(11);
+  SetTextColour(LightCyan);
   WriteText('*');
-  SetTextColour(9);
+  SetTextColour(LightBlue);
   WriteLine(Repeat('\xC4', 5) + "Press F10 to play BHR!" + Repeat('\xC4', 5) + '\xBF' +
             Repeat(' ', 4) + '\xBA');
 
   // Row 25: the bottom border around the black hint line; no line end, so nothing scrolls.
   WriteText('\xD4' + Repeat('\xCD', 4) + '\xBE');
-  SetBackColour(0);
+  SetBackColour(Black);
   WriteText(Repeat(' ', kHintWidth));
-  SetBackColour(1);
+  SetBackColour(Blue);
   WriteText('\xD4' + Repeat('\xCD', 4) + '\xBC');
 }
 
 void ShowHint() {
   MoveCursor(kHintColumn, kHintRow);
-  SetBackColour(0);
-  SetTextColour(5);
+  SetBackColour(Black);
+  SetTextColour(Magenta);
   WriteText(Repeat(' ', kHintWidth));
   MoveCursor(kHintColumn, kHintRow);
   if (const char* hint = HintFor(launcher.currentWindow, launcher.currentItem)) WriteText(hint);
@@ -165,17 +165,17 @@ void ShowHint() {
 
 void ShowModePrompt() {
   MoveCursor(10, kHintRow);
-  SetTextColour(15);
-  SetBackColour(0);
+  SetTextColour(White);
+  SetBackColour(Black);
   WriteText("Press Spacebar to toggle between Window-Move and Choose mode");
-  SetBackColour(1);
+  SetBackColour(Blue);
 }
 
 void ShowHelp() {
   // Drawn over the screen as it is: what lies outside the frame stays visible.
   MoveCursor(14, 3);
-  SetBackColour(2);
-  SetTextColour(10);
+  SetBackColour(Green);
+  SetTextColour(LightGreen);
   WriteText('\xDA' + Repeat('\xC4', 52) + '\xB7');
   for (int row = 4; row <= 21; ++row) DrawHelpRow(row);
   MoveCursor(14, 22);

@@ -94,7 +94,7 @@ const MarkEntry markTable[] = {
 }  // namespace
 
 void MarkItem(int w, int item) {
-  if (item == launcher.windowItem[w] && w == launcher.currentWindow) launcher.markBackground = 4;
+  if (item == launcher.windowItem[w] && w == launcher.currentWindow) launcher.markBackground = Red;
   const Place place = ItemPlace(w, item, launcher.windowX[w], launcher.windowY[w]);
   DrawMark(place.column - 1, launcher.windowY[w], place.row - launcher.windowY[w]);
 }
@@ -104,8 +104,8 @@ namespace {
 // A value written in white on blue after its mark, at window column + columnOffset on the
 // item's row.
 void WriteMarkValue(int w, int item, int columnOffset, std::string_view text) {
-  SetBackColour(1);
-  SetTextColour(15);
+  SetBackColour(Blue);
+  SetTextColour(White);
   MoveCursor(launcher.windowX[w] + columnOffset, launcher.windowY[w] + item);
   WriteText(text);
 }
@@ -113,7 +113,7 @@ void WriteMarkValue(int w, int item, int columnOffset, std::string_view text) {
 }  // namespace
 
 void DrawChoiceMarks() {
-  launcher.markBackground = 1;
+  launcher.markBackground = Blue;
   for (const MarkEntry& mark : markTable) {
     if (*mark.field != 1) continue;
     if (mark.extra == MarkExtra::FixedLevel) launcher.patchLevels = 1;
@@ -150,7 +150,7 @@ void DrawWindow(int w, int column, int row, int frameColour) {
 
 void DrawAllWindows(int active) {
   for (int w = 1; w <= kWindowCount; ++w) {
-    DrawWindow(w, launcher.windowX[w], launcher.windowY[w], 9);
+    DrawWindow(w, launcher.windowX[w], launcher.windowY[w], LightBlue);
   }
   // The active window once more on top, in its own frame colour.
   if (IsWindow(active)) {
@@ -161,8 +161,8 @@ void DrawAllWindows(int active) {
 
 void PlaceCursor(int count, int item, int window, int column, int row) {
   ShowHint();
-  SetBackColour(1);
-  SetTextColour(9);
+  SetBackColour(Blue);
+  SetTextColour(LightBlue);
   DrawAllWindows(window);
 
   int cursorItem;
@@ -173,8 +173,8 @@ void PlaceCursor(int count, int item, int window, int column, int row) {
   }
   const Place place = ItemPlace(window, cursorItem, column, row);
   MoveCursor(place.column, place.row);
-  SetBackColour(4);
-  SetTextColour(12);
+  SetBackColour(Red);
+  SetTextColour(LightRed);
   WriteText("( )");
 
   // The window remembers the highlighted item; ComPort's stays within its four items.
@@ -185,8 +185,8 @@ void PlaceCursor(int count, int item, int window, int column, int row) {
 }
 
 void ShowEpisodeMap(std::string_view episodeText, std::string_view mapText) {
-  SetBackColour(1);
-  SetTextColour(15);
+  SetBackColour(Blue);
+  SetTextColour(White);
   MoveCursor(launcher.windowX[Map] + 12, launcher.windowY[Map] + 1);
   WriteText(episodeText);
   MoveCursor(launcher.windowX[Map] + 18, launcher.windowY[Map] + 1);
