@@ -14,6 +14,10 @@ namespace {
 
 constexpr int kFirstEntry = 2;  // entry 1 is the reference entry, never shown
 constexpr int kLastEntry = kPwadEntries;
+constexpr int kPanelColumn = 65;
+constexpr int kPanelTop = 2;
+constexpr int kPanelInnerWidth = 14;
+constexpr int kPanelInnerRows = 19;  // rows 3 to 21, one per entry
 constexpr int kNameColumn = 67;
 constexpr int kMarkColumns[] = {66, 79};
 
@@ -105,14 +109,9 @@ void PwadMenu() {
 void DrawPwadPanel() {
   SetBackColour(Red);
   SetTextColour(Yellow);
-  MoveCursor(65, 2);
-  WriteText("\xDA\xC4\xC4\xC4\xC4PWADS\xC4\xC4\xC4\xC4\xC4\xB7");
-  MoveCursor(65, 22);
-  WriteText("\xD4" + std::string(14, '\xCD') + "\xBC");
-  for (int row = 3; row <= 21; ++row) {
-    MoveCursor(65, row);
-    WriteText("\xB3" + std::string(14, ' ') + "\xBA");
-  }
+  DrawBox(kPanelColumn, kPanelTop, kPanelInnerWidth, kPanelInnerRows);
+  MoveCursor(kPanelColumn + 5, kPanelTop);  // the title after four dashes
+  WriteText("PWADS");
 }
 
 void FillPwadPage() {

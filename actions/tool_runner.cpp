@@ -55,14 +55,7 @@ constexpr int kCancelled = 4;
 
 void DrawVersionBox() {
   SetTextColour(LightCyan);
-  MoveCursor(29, 10);
-  WriteText("\xDA" + std::string(21, '\xC4') + "\xB7");
-  for (int row = 11; row <= 14; ++row) {
-    MoveCursor(29, row);
-    WriteText("\xB3" + std::string(21, ' ') + "\xBA");
-  }
-  MoveCursor(29, 15);
-  WriteText("\xD4" + std::string(21, '\xCD') + "\xBC");
+  DrawBox(29, 10, 21, 4);
   SetTextColour(Yellow);
   MoveCursor(30, 11);
   WriteText("What version of DOOM?");

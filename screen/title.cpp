@@ -11,10 +11,8 @@ namespace {
 constexpr int kHintColumn = 7;
 constexpr int kHintRow = 25;
 constexpr int kHintWidth = 67;
-
-std::string Repeat(char c, int count) {
-  return std::string(count, c);
-}
+constexpr int kHelpTop = 3;
+constexpr int kHelpInnerRows = 18;  // rows 4 to 21
 
 // The hint of every item; a window with `everyItem` shows that one for all its items.
 struct WindowHints {
@@ -114,8 +112,8 @@ void DrawTitleFrame() {
 
   // Row 1: the title line.
   SetTextColour(LightBlue);
-  WriteText('\xDA');
-  WriteText(Repeat('\xC4', 26));
+  WriteText(kTopLeft);
+  WriteText(Repeat(kDash, 26));
   SetTextColour(LightCyan);
   WriteText('*');
   SetTextColour(White);
@@ -123,19 +121,19 @@ void DrawTitleFrame() {
   SetTextColour(LightCyan);
   WriteText('*');
   SetTextColour(LightBlue);
-  WriteText(Repeat('\xC4', 3));
+  WriteText(Repeat(kDash, 3));
   SetTextColour(LightCyan);
   WriteText("v1.1");
   SetTextColour(LightBlue);
-  WriteText(Repeat('\xC4', 3) + "*Morwenglas*" + Repeat('\xC4', 5) + '\xB7');
+  WriteText(Repeat(kDash, 3) + "*Morwenglas*" + Repeat(kDash, 5) + kTopRight);
   WriteLine("");
 
   // Rows 2 to 23: the sides. Column 80 is never written.
-  for (int row = 2; row <= 23; ++row) WriteLine('\xB3' + Repeat(' ', 77) + '\xBA');
+  for (int row = 2; row <= 23; ++row) WriteLine(kSide + Repeat(' ', 77) + kDoubleSide);
 
   // Row 24: the top of the hint box with its captions.
-  WriteText('\xB3' + Repeat(' ', 4) + '\xDA' + Repeat('\xC4', 4) + "Press F1 for more help" +
-            Repeat('\xC4', 3));
+  WriteText(kSide + Repeat(' ', 4) + kTopLeft + Repeat(kDash, 4) + "Press F1 for more help" +
+            Repeat(kDash, 3));
   SetTextColour(LightCyan);
   WriteText('*');
   SetTextColour(White);
@@ -143,15 +141,15 @@ void DrawTitleFrame() {
   SetTextColour(LightCyan);
   WriteText('*');
   SetTextColour(LightBlue);
-  WriteLine(Repeat('\xC4', 5) + "Press F10 to play BHR!" + Repeat('\xC4', 5) + '\xBF' +
-            Repeat(' ', 4) + '\xBA');
+  WriteLine(Repeat(kDash, 5) + "Press F10 to play BHR!" + Repeat(kDash, 5) + kHintTopRight +
+            Repeat(' ', 4) + kDoubleSide);
 
   // Row 25: the bottom border around the black hint line; no line end, so nothing scrolls.
-  WriteText('\xD4' + Repeat('\xCD', 4) + '\xBE');
+  WriteText(kBottomLeft + Repeat(kDoubleDash, 4) + kHintBottomLeft);
   SetBackColour(Black);
   WriteText(Repeat(' ', kHintWidth));
   SetBackColour(Blue);
-  WriteText('\xD4' + Repeat('\xCD', 4) + '\xBC');
+  WriteText(kBottomLeft + Repeat(kDoubleDash, 4) + kBottomRight);
 }
 
 void ShowHint() {
@@ -173,13 +171,9 @@ void ShowModePrompt() {
 
 void ShowHelp() {
   // Drawn over the screen as it is: what lies outside the frame stays visible.
-  MoveCursor(14, 3);
   SetBackColour(Green);
   SetTextColour(LightGreen);
-  WriteText('\xDA' + Repeat('\xC4', 52) + '\xB7');
-  for (int row = 4; row <= 21; ++row) DrawHelpRow(row);
-  MoveCursor(14, 22);
-  WriteText('\xD4' + Repeat('\xCD', 52) + '\xBC');
+  DrawBox(kHelpColumn, kHelpTop, kHelpInnerWidth, kHelpInnerRows);
 
   for (const HelpLine& line : helpText) {
     MoveCursor(line.column, line.row);
