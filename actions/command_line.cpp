@@ -145,14 +145,14 @@ void BuildDriverPrefix() {
   if (IsOn(launcher.connectSerial)) AppendComPorts();
 }
 
-void BuildGameCommandLine(int mode) {
+void BuildGameCommandLine(CommandLineMode mode) {
   SaveSettings(launcher.settingsFileName);
   SetShortText(launcher.commandLine, "doom ");
   bool needsDriver = ManyPlayers();
   if (needsDriver) BuildDriverPrefix();
   AppendStartMap();
   AppendGameOptions();
-  if (mode != 1 && mode != 2) return;
+  if (mode != CommandLineMode::Launch && mode != CommandLineMode::BatchFile) return;
 
   // Several players without a connection type would name no program at all.
   bool hasDriver =
@@ -162,7 +162,7 @@ void BuildGameCommandLine(int mode) {
     WaitKey();
     return;
   }
-  if (mode == 1) {
+  if (mode == CommandLineMode::Launch) {
     SetBackColour(Black);
     ClearScreen();
     RunThroughShell(launcher.commandLine);

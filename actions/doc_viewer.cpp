@@ -7,6 +7,7 @@
 #include "core/launcher_state.h"
 #include "platform/console.h"
 #include "platform/text_file.h"
+#include "screen/primitives.h"
 
 namespace {
 
@@ -72,8 +73,7 @@ void DrawDocHeader() {
 // would leave pages 1 to 9 are passed over.
 void WaitPageKey() {
   while (launcher.docPageKey <= 0) {
-    launcher.lastKey = static_cast<unsigned char>(GetKey());
-    int key = launcher.lastKey;
+    int key = ReadKey();
     if (key == ScanCode::PgUp && launcher.docPage > 1) launcher.docPageKey = kPageUp;
     if (key == ScanCode::PgDn && launcher.docPage < kLastPage) launcher.docPageKey = kPageDown;
     if (key == KeyCode::Esc) launcher.docPageKey = kQuit;

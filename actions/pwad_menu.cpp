@@ -68,9 +68,8 @@ void PwadMenu() {
   StartPwadList();
   for (;;) {
     DrawCursorMarks();
-    launcher.lastKey = static_cast<unsigned char>(GetKey());
     // Keys are compared as characters, so a typed "H" or "P" moves the cursor as well.
-    switch (launcher.lastKey) {
+    switch (ReadKey()) {
       case ScanCode::Up:
         --launcher.pwadCursor;
         break;

@@ -94,10 +94,9 @@ void DoomVersionDialog() {
     SetTextColour(choice == 2 ? White : Yellow);
     MoveCursor(30, 14);
     WriteText("        1.9");
-    launcher.lastKey = static_cast<unsigned char>(GetKey());
     // A key without a character arrives as 0 and then its scan code, both read here: the 0
     // picks 1.9, so Down (0, "P") ends on 1.9 and Up (0, "H") on 1.666.
-    unsigned char key = launcher.lastKey;
+    int key = ReadKey();
     if (key == KeyCode::KeypadUp || key == ScanCode::Up) choice = 1;
     if (key == KeyCode::KeypadDown || key == KeyCode::Extended) choice = 2;
     if (key == KeyCode::Enter) break;

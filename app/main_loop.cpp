@@ -15,10 +15,6 @@
 
 namespace {
 
-bool IsWindow(int w) {
-  return w >= 1 && w <= kWindowCount;
-}
-
 [[noreturn]] void ExitLauncher() {
   SaveSettings(launcher.settingsFileName);
   SetBackColour(Black);
@@ -29,33 +25,34 @@ bool IsWindow(int w) {
   EndProgram(0);
 }
 
-// The keys that act the same in both modes. A scan code is matched as a character, so the
-// letter of the same code acts as the key ("D" launches like F10). Returns whether the key
-// was one of them.
-bool HandleCommonKey(unsigned char key) {
+// The keys that act the same in both modes; any other key does nothing. A scan code is
+// matched as a character, so the letter of the same code acts as the key ("D" launches like
+// F10).
+void HandleCommonKey(unsigned char key) {
   switch (key) {
     case KeyCode::Esc:
     case 'e':
       ExitLauncher();
     case ScanCode::F1:
       ShowHelp();
-      return true;
+      break;
     case ScanCode::F10:
-      BuildGameCommandLine(1);
-      return true;
+      BuildGameCommandLine(CommandLineMode::Launch);
+      break;
     case 's':
       SaveSettings(launcher.settingsFileName);
-      return true;
+      break;
     case 'l':
       LoadSettings(launcher.settingsFileName);
-      return true;
+      break;
     case 'r':
-      launcher.moveX = 29;
-      launcher.moveY = 10;
+      // The place being moved goes back to the MAP window's start place.
+      launcher.moveX = windowTable[Map].startX;
+      launcher.moveY = windowTable[Map].startY;
       LoadSettings("bhrstart.bak");
-      return true;
+      break;
     default:
-      return false;
+      break;
   }
 }
 
@@ -122,11 +119,6 @@ void HandleChooseKey(unsigned char key) {
   }
 }
 
-unsigned char ReadLoopKey() {
-  launcher.lastKey = static_cast<unsigned char>(GetKey());
-  return launcher.lastKey;
-}
-
 void WindowMovePass() {
   LauncherState& s = launcher;
   ShowModePrompt();
@@ -135,7 +127,7 @@ void WindowMovePass() {
     s.moveY = s.windowY[s.currentWindow];
   }
   DrawMarks();
-  HandleMoveKey(ReadLoopKey());
+  HandleMoveKey(ReadKey());
   if (s.moveX < 2) s.moveX = 2;
   if (s.moveY < 2) s.moveY = 2;
   if (IsWindow(s.currentWindow)) {
@@ -151,7 +143,7 @@ bool ChoosePass() {
   PlaceCursor(s.itemCount, s.currentItem, s.currentWindow, s.activeX, s.activeY);
   s.previousWindow = s.currentWindow;
   DrawMarks();
-  HandleChooseKey(ReadLoopKey());
+  HandleChooseKey(ReadKey());
   ShowHint();
   if (s.currentWindow == s.previousWindow + 1 || s.currentWindow == s.previousWindow - 1) {
     RememberItem(s.previousWindow);
@@ -159,8 +151,8 @@ bool ChoosePass() {
   }
   if (s.currentItem < 1) s.currentItem = 1;
   if (s.currentWindow == ComPort) {
-    if (s.currentItem > 4) s.currentItem = 4;
-    if (s.windowItem[ComPort] > 4) s.windowItem[ComPort] = 4;
+    if (s.currentItem > kComPortItems) s.currentItem = kComPortItems;
+    if (s.windowItem[ComPort] > kComPortItems) s.windowItem[ComPort] = kComPortItems;
   } else if (s.currentItem > s.itemCount) {
     s.currentItem = s.itemCount;
   }

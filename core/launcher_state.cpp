@@ -25,7 +25,7 @@ void GiveStartValues() {
 }
 
 void ActivateWindow(int w) {
-  if (w < 1 || w > kWindowCount) return;
+  if (!IsWindow(w)) return;
   launcher.itemCount = windowTable[w].itemCount;
   launcher.currentItem = launcher.windowItem[w];
   launcher.activeX = launcher.windowX[w];
@@ -33,7 +33,7 @@ void ActivateWindow(int w) {
 }
 
 void RememberItem(int w) {
-  if (w < 1 || w > kWindowCount) return;
+  if (!IsWindow(w)) return;
   launcher.windowItem[w] = launcher.currentItem;
 }
 

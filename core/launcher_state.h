@@ -26,6 +26,10 @@ enum WindowId : SmallInt {
   Extras = 9,
 };
 constexpr int kWindowCount = 9;
+// Whether w names one of the nine windows.
+constexpr bool IsWindow(int w) {
+  return w >= Map && w <= kWindowCount;
+}
 constexpr int kDocLineCount = 220;
 constexpr int kPwadEntries = 20;
 constexpr size_t kShortTextLimit = 255;

@@ -1,13 +1,23 @@
 #include "core/window_table.h"
 
+#include <iterator>
+
 namespace {
 
-const char* const mapLabels[] = {"Episode:  Map: ",    "BRASSHOLLOWRUN",    "Claustrophobia",
-                                 "TEMPLE",             "The Secret Garden", "Criminal Sanctuary",
-                                 "Reflections",        "I'm FALLLLLING..",  "Symmetric Death",
-                                 "Bonus Level",        "PWAD"};
+const char* const mapLabels[] = {"Episode:  Map: ",
+                                 "BRASSHOLLOWRUN",
+                                 "Claustrophobia",
+                                 "TEMPLE",
+                                 "The Secret Garden",
+                                 "Criminal Sanctuary",
+                                 "Reflections",
+                                 "I'm FALLLLLING..",
+                                 "Symmetric Death",
+                                 "Bonus Level",
+                                 "PWAD"};
 const char* const modemLabels[] = {"Already Connected", "Wait for call", "Call"};
 const char* const comPortLabels[] = {"COM1", "COM2", "COM3", "COM4"};
+static_assert(std::size(comPortLabels) == kComPortItems);
 const char* const patchLabels[] = {"Sprites", "Sounds", "Levels", "Extras"};
 const char* const connectLabels[] = {"Modem", "IPX Network", "Serial Cable"};
 const char* const playerLabels[] = {"1 Player", "2 Players", "3 Players", "4 Players"};

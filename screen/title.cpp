@@ -63,7 +63,7 @@ const WindowHints hintTable[kWindowCount + 1] = {
 };
 
 const char* HintFor(int w, int item) {
-  if (w < 1 || w > kWindowCount) return nullptr;
+  if (!IsWindow(w)) return nullptr;
   const WindowHints& hints = hintTable[w];
   if (hints.everyItem) return hints.everyItem;
   if (item < 1 || item > 11) return nullptr;

@@ -11,10 +11,6 @@
 
 namespace {
 
-bool IsWindow(int w) {
-  return w >= 1 && w <= kWindowCount;
-}
-
 // Where an item's "( )" starts in a window standing at (column, row). Items stand at the
 // window's item offset, one row each; ComPort's items past its two rows continue in a second
 // column seven cells further right. A number that names no window gets the usual column + 1.
@@ -165,12 +161,7 @@ void PlaceCursor(int count, int item, int window, int column, int row) {
   SetTextColour(LightBlue);
   DrawAllWindows(window);
 
-  int cursorItem;
-  if (window == ComPort) {
-    cursorItem = std::min(item, 4);
-  } else {
-    cursorItem = std::min(item, count);
-  }
+  const int cursorItem = std::min(item, window == ComPort ? kComPortItems : count);
   const Place place = ItemPlace(window, cursorItem, column, row);
   MoveCursor(place.column, place.row);
   SetBackColour(Red);
@@ -178,9 +169,9 @@ void PlaceCursor(int count, int item, int window, int column, int row) {
   WriteText("( )");
 
   // The window remembers the highlighted item; ComPort's stays within its four items.
-  if (IsWindow(window)) launcher.windowItem[window] = launcher.currentItem;
+  RememberItem(window);
   if (window == ComPort) {
-    launcher.windowItem[ComPort] = std::min<SmallInt>(launcher.windowItem[ComPort], 4);
+    launcher.windowItem[ComPort] = std::min<SmallInt>(launcher.windowItem[ComPort], kComPortItems);
   }
 }
 
