@@ -1,7 +1,7 @@
 #include "actions/command_line.h"
 
-#include "core/launcher_state.h"
 #include "actions/settings.h"
+#include "core/launcher_state.h"
 #include "core/shell.h"
 #include "platform/console.h"
 #include "platform/text_file.h"
@@ -145,14 +145,14 @@ void BuildDriverPrefix() {
   if (IsOn(launcher.connectSerial)) AppendComPorts();
 }
 
-void BuildGameCommandLine(int mode) {
+void BuildGameCommandLine(CommandLineMode mode) {
   SaveSettings(launcher.settingsFileName);
   SetShortText(launcher.commandLine, "doom ");
   bool needsDriver = ManyPlayers();
   if (needsDriver) BuildDriverPrefix();
   AppendStartMap();
   AppendGameOptions();
-  if (mode != 1 && mode != 2) return;
+  if (mode != CommandLineMode::Launch && mode != CommandLineMode::BatchFile) return;
 
   // Several players without a connection type would name no program at all.
   bool hasDriver =
@@ -162,8 +162,8 @@ void BuildGameCommandLine(int mode) {
     WaitKey();
     return;
   }
-  if (mode == 1) {
-    SetBackColour(0);
+  if (mode == CommandLineMode::Launch) {
+    SetBackColour(Black);
     ClearScreen();
     RunThroughShell(launcher.commandLine);
   } else {

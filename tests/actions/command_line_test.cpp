@@ -14,7 +14,7 @@ class CommandLineTest : public LauncherTest {
   // Builds in `mode` with the keys its notice may wait for; returns Run's exit code.
   int Build(int mode, std::string_view keys = {}) {
     Keys(keys);
-    return Run([mode] { BuildGameCommandLine(mode); });
+    return Run([mode] { BuildGameCommandLine(static_cast<CommandLineMode>(mode)); });
   }
   // The line a launch hands to the command interpreter, without its "/C ".
   std::string Launched() {
