@@ -215,7 +215,7 @@ bool MissingPiecesAccepted() {
   rows.push_back("Enter: play anyway   Esc: back");
   NoticeBox(rows);
   WaitWholeKey();
-  return launcher.lastKey == 13;
+  return launcher.lastKey == KeyCode::Enter;
 }
 
 }  // namespace
@@ -268,14 +268,14 @@ bool CommandLineCanRun() {
   return false;
 }
 
-void BuildGameCommandLine(int mode) {
+void BuildGameCommandLine(CommandLineMode mode) {
   SaveSettings(launcher.settingsFileName);
   ComposeGameCommandLine();
-  if (mode != 1 && mode != 2) return;
+  if (mode != CommandLineMode::Launch && mode != CommandLineMode::BatchFile) return;
   if (!CommandLineCanRun()) return;
-  if (mode == 1) {
+  if (mode == CommandLineMode::Launch) {
     if (!MissingPiecesAccepted()) return;
-    SetBackColour(0);
+    SetBackColour(Black);
     ClearScreen();
     RunThroughShell(launcher.commandLine);
   } else {

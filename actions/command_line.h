@@ -1,10 +1,21 @@
 #pragma once
-// The game command line: launch (mode 1), batch file (mode 2), or build only; and the line
-// shown before anything runs (F9).
+// The game command line built from the choices: launched, written as the batch file, or only
+// built; and shown as it is before anything runs (F9).
 
-// Saves the settings, builds the line and, in modes 1 and 2, launches it or writes bhr.bat.
-// A launch first checks that the program and the files the line names are there.
-void BuildGameCommandLine(int mode);
+// What the built line is for; any other value only builds it.
+enum class CommandLineMode : int {
+  BuildOnly = 0,
+  Launch = 1,     // F10: run it through the command interpreter on a cleared black screen
+  BatchFile = 2,  // "Build BHR.BAT": write it as "bhr.bat" and say so
+};
+
+// Saves the settings, then builds the line into commandLine ("doom " or a driver with its
+// options, the start map, the game options and the add-on files) and does what `mode` asks.
+// A line that cannot run (see CommandLineCanRun) launches or writes nothing but a notice; a
+// launch first names what the line needs and the directory lacks, and goes ahead on Enter.
+void BuildGameCommandLine(CommandLineMode mode);
+// Replaces commandLine with the driver program of the chosen connection type and its options
+// (nodes, COM ports, answer or dial).
 void BuildDriverPrefix();
 // The line from the choices into commandLine, whole; nothing saved, nothing run.
 void ComposeGameCommandLine();

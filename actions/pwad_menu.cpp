@@ -14,6 +14,10 @@ namespace {
 
 constexpr int kFirstEntry = 2;  // entry 1 stands before the page's first name and stays empty
 constexpr int kLastEntry = kPwadEntries;
+constexpr int kPanelColumn = 65;
+constexpr int kPanelTop = 2;
+constexpr int kPanelInnerWidth = 14;
+constexpr int kPanelInnerRows = 19;  // rows 3 to 21, one per entry
 constexpr int kNameColumn = 67;
 constexpr int kMarkColumns[] = {66, 79};
 
@@ -47,8 +51,8 @@ void WriteMarks(int row, char mark) {
 }
 
 void DrawCursorMarks() {
-  SetBackColour(4);
-  SetTextColour(15);
+  SetBackColour(Red);
+  SetTextColour(White);
   int row = launcher.pwadCursor + 1;
   if (launcher.pwadCursor > kFirstEntry) WriteMarks(row - 1, ' ');
   WriteMarks(row, '*');
@@ -72,22 +76,21 @@ void PwadMenu() {
   StartPwadList();
   for (;;) {
     DrawCursorMarks();
-    launcher.lastKey = static_cast<unsigned char>(GetKey());
     // Keys are compared as characters, so a typed "H" or "P" moves the cursor as well.
-    switch (launcher.lastKey) {
+    switch (ReadKey()) {
       case ScanCode::Up:
         --launcher.pwadCursor;
         break;
       case ScanCode::Down:
         ++launcher.pwadCursor;
         break;
-      case 13:
+      case KeyCode::Enter:
         ChoosePwad();
         break;
       default:
         break;
     }
-    if (launcher.lastKey == 27) break;
+    if (launcher.lastKey == KeyCode::Esc) break;
     launcher.pwadRestart = 0;
     if (launcher.pwadCursor < kFirstEntry) {
       if (launcher.pwadPagesForward > 0) {
@@ -105,22 +108,17 @@ void PwadMenu() {
   }
   EndSearch(launcher.searchRecord);
   ClearScreen();
-  SetTextColour(14);
-  SetBackColour(1);
+  SetTextColour(Yellow);
+  SetBackColour(Blue);
   DrawTitleFrame();
 }
 
 void DrawPwadPanel() {
-  SetBackColour(4);
-  SetTextColour(14);
-  MoveCursor(65, 2);
-  WriteText("\xDA\xC4\xC4\xC4\xC4PWADS\xC4\xC4\xC4\xC4\xC4\xB7");
-  MoveCursor(65, 22);
-  WriteText("\xD4" + std::string(14, '\xCD') + "\xBC");
-  for (int row = 3; row <= 21; ++row) {
-    MoveCursor(65, row);
-    WriteText("\xB3" + std::string(14, ' ') + "\xBA");
-  }
+  SetBackColour(Red);
+  SetTextColour(Yellow);
+  DrawBox(kPanelColumn, kPanelTop, kPanelInnerWidth, kPanelInnerRows);
+  MoveCursor(kPanelColumn + 5, kPanelTop);  // the title after four dashes
+  WriteText("PWADS");
 }
 
 void FillPwadPage() {
@@ -129,8 +127,8 @@ void FillPwadPage() {
     std::string name = i == kFirstEntry ? launcher.pwadAhead : NextMatch(false);
     // Past the last match every entry repeats the one before, which marks the end of the list.
     launcher.pwadNames[i] = name.empty() ? launcher.pwadNames[i - 1] : name;
-    SetBackColour(4);
-    SetTextColour(15);
+    SetBackColour(Red);
+    SetTextColour(White);
     if (EntryShown(i)) {
       MoveCursor(kNameColumn, i + 1);
       WriteText(launcher.pwadNames[i]);

@@ -26,6 +26,10 @@ enum WindowId : SmallInt {
   Extras = 9,
 };
 constexpr int kWindowCount = 9;
+// Whether w names one of the nine windows.
+constexpr bool IsWindow(int w) {
+  return w >= Map && w <= kWindowCount;
+}
 constexpr int kDocLineCount = 220;
 constexpr int kPwadEntries = 20;
 constexpr size_t kShortTextLimit = 255;
@@ -44,8 +48,8 @@ struct LauncherState {
   Flag moveMode;  // 1 Window-Move mode, 0 Choose mode
   SmallInt moveX;
   SmallInt moveY;
-  SmallInt activeFrameColor;
-  SmallInt markBackground;
+  SmallInt activeFrameColor;  // a Colour: the active window's frame and every mark
+  SmallInt markBackground;    // a Colour: the background of the next mark
 
   // Choices.
   Flag mapPick[11];  // 1 typed episode and map, 2-9 fixed levels, 10 bonus level

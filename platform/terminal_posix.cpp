@@ -136,7 +136,7 @@ void TakeSignals() {
   }
   if (interruptPending) {
     interruptPending = 0;
-    readyKeys.push_back('\3');  // the key reader ends the program as for Ctrl-C
+    readyKeys.push_back(KeyCode::CtrlC);  // the key reader ends the program as for Ctrl-C
   }
   if (resizePending) {
     resizePending = 0;

@@ -31,7 +31,7 @@ class CommandLineTest : public LauncherTest {
   // Builds in `mode` with the keys its notice may wait for; returns Run's exit code.
   int Build(int mode, std::string_view keys = {}) {
     Keys(keys);
-    return Run([mode] { BuildGameCommandLine(mode); });
+    return Run([mode] { BuildGameCommandLine(static_cast<CommandLineMode>(mode)); });
   }
   // The line a launch hands to the command interpreter, without its "/C ".
   std::string Launched() {
@@ -345,7 +345,7 @@ TEST_F(CommandLineTest, AMissingFileOrGameIsNamedBeforeTheLaunch) {
     programs.clear();
     StartHeadlessConsole();
     Keys(c.key);
-    EXPECT_EQ(Run([] { BuildGameCommandLine(1); }), kReturned);
+    EXPECT_EQ(Run([] { BuildGameCommandLine(CommandLineMode::Launch); }), kReturned);
     // Saved first either way, as for every launch.
     EXPECT_TRUE(Exists("bhrstart.cfg"));
     EXPECT_FALSE(KeyWaiting());
@@ -430,7 +430,7 @@ TEST_F(CommandLineTest, WhatCountsAsMissing) {
     StartHeadlessConsole();
     programs.clear();
     Keys(Key::Esc);
-    EXPECT_EQ(Run([] { BuildGameCommandLine(1); }), kReturned);
+    EXPECT_EQ(Run([] { BuildGameCommandLine(CommandLineMode::Launch); }), kReturned);
     if (c.missing.empty()) {
       EXPECT_EQ(programs.size(), 1u);
       EXPECT_TRUE(KeyWaiting());  // no notice took the key
