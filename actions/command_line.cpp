@@ -172,6 +172,35 @@ void AppendWrapped(std::vector<std::string>& rows, std::string_view heading,
   rows.push_back(row);
 }
 
+// The line from the choices into commandLine, whole; nothing saved, nothing run.
+void ComposeGameCommandLine() {
+  launcher.commandLine = "doom ";
+  if (ManyPlayers()) BuildDriverPrefix();
+  AppendStartMap();
+  AppendGameOptions();
+}
+
+// Whether the line can run at all; when it cannot (several players without a connection
+// type, a call without a number), the notice that says why is shown and waited for.
+bool CommandLineCanRun() {
+  // Several players without a connection type would name no program at all.
+  bool hasDriver =
+      IsOn(launcher.connectModem) || IsOn(launcher.connectIpx) || IsOn(launcher.connectSerial);
+  const char* notice = nullptr;
+  if (ManyPlayers() && !hasDriver) {
+    notice = "Choose a CONNECT TYPE";
+  } else if (ManyPlayers() && IsOn(launcher.connectModem) && IsOn(launcher.modemCall) &&
+             launcher.phoneNumber.find_first_not_of(' ') == std::string::npos) {
+    // Without a number the driver would take the next option for it.
+    notice = "Type the number to call";
+  }
+  if (!notice) return true;
+  const int width = static_cast<int>(std::string_view(notice).size()) + 2;
+  MessageBox((kScreenColumns - width) / 2 + 1, 10, width, notice);
+  WaitKey();
+  return false;
+}
+
 // One notice row for each piece the line needs that is not there: the program it starts
 // (looked up as the built-in interpreter looks it up; an interpreter named by COMSPEC finds
 // programs its own way) and every file the game loads, the words after "-file" up to the next
@@ -240,32 +269,6 @@ void BuildDriverPrefix() {
     }
   }
   if (IsOn(launcher.connectSerial)) AppendComPorts();
-}
-
-void ComposeGameCommandLine() {
-  launcher.commandLine = "doom ";
-  if (ManyPlayers()) BuildDriverPrefix();
-  AppendStartMap();
-  AppendGameOptions();
-}
-
-bool CommandLineCanRun() {
-  // Several players without a connection type would name no program at all.
-  bool hasDriver =
-      IsOn(launcher.connectModem) || IsOn(launcher.connectIpx) || IsOn(launcher.connectSerial);
-  const char* notice = nullptr;
-  if (ManyPlayers() && !hasDriver) {
-    notice = "Choose a CONNECT TYPE";
-  } else if (ManyPlayers() && IsOn(launcher.connectModem) && IsOn(launcher.modemCall) &&
-             launcher.phoneNumber.find_first_not_of(' ') == std::string::npos) {
-    // Without a number the driver would take the next option for it.
-    notice = "Type the number to call";
-  }
-  if (!notice) return true;
-  const int width = static_cast<int>(std::string_view(notice).size()) + 2;
-  MessageBox((kScreenColumns - width) / 2 + 1, 10, width, notice);
-  WaitKey();
-  return false;
 }
 
 void BuildGameCommandLine(CommandLineMode mode) {

@@ -11,17 +11,14 @@ enum class CommandLineMode : int {
 
 // Saves the settings, then builds the line into commandLine ("doom " or a driver with its
 // options, the start map, the game options and the add-on files) and does what `mode` asks.
-// A line that cannot run (see CommandLineCanRun) launches or writes nothing but a notice; a
-// launch first names what the line needs and the directory lacks, and goes ahead on Enter.
+// A line that cannot run (several players without a connection type, a call without a
+// number) launches or writes nothing but a notice saying why; a launch first names what the
+// line needs and the directory lacks, and goes ahead only on Enter.
 void BuildGameCommandLine(CommandLineMode mode);
 // Replaces commandLine with the driver program of the chosen connection type and its options
 // (nodes, COM ports, answer or dial).
 void BuildDriverPrefix();
-// The line from the choices into commandLine, whole; nothing saved, nothing run.
-void ComposeGameCommandLine();
-// Whether the line can run at all: when it cannot (no connection type for several players, no
-// number to call), the notice that says why is shown and waited for.
-bool CommandLineCanRun();
-// The line that F10 would hand to the interpreter, in a notice with its length; waits for any
-// key. Saves nothing and runs nothing.
+// The line that F10 would hand to the interpreter, built the same way, in a notice with its
+// length; waits for any key. Saves nothing and runs nothing; a line that cannot run gets the
+// notice F10 gives.
 void ShowGameCommandLine();

@@ -27,7 +27,7 @@ namespace {
 
 // The keys that act the same in both modes; any other key does nothing. A scan code is
 // matched as a character, so the letter of the same code acts as the key ("D" launches like
-// F10).
+// F10, "C" shows the line like F9).
 void HandleCommonKey(unsigned char key) {
   switch (key) {
     case KeyCode::Esc:
