@@ -1,8 +1,9 @@
 #pragma once
 // Text files in the working directory, as the launcher reads and writes them: CR LF written,
-// a line ends at CR (an LF right after it belongs to the line end), byte 26 or the physical
-// end ends the text, texts are cut at 255 characters. Every operation checks its result and
-// calls the fatal I/O stop with the DOS error number. Names resolve ignoring case.
+// a line ends at CR (an LF right after it belongs to the line end) or at an LF alone, as
+// files written on Unix have it; byte 26 or the physical end ends the text, texts are cut at 255
+// characters. Every operation checks its result and calls the fatal I/O stop with the DOS error
+// number. Names resolve ignoring case.
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #include "actions/settings.h"
 
-#include "core/launcher_state.h"
 #include "app/main_loop.h"
+#include "core/launcher_state.h"
 #include "support/test_support.h"
 
 using SettingsTest = LauncherTest;
@@ -97,12 +97,12 @@ TEST_F(SettingsTest, NumbersAreReadAsTheFileWritesThem) {
     int expected;  // the field after the load
   };
   const std::vector<Case> cases = {
-      {1, "$1F", 31},            // hexadecimal
-      {1, "+5", 5},              // explicit sign
-      {1, "-7", -7},             // negative
-      {1, " 7 ", 7},             // blanks around
-      {1, "65565", 29},          // a 16-bit field keeps the low 16 bits
-      {19, "65565", 65565},      // a 32-bit number keeps the whole number
+      {1, "$1F", 31},        // hexadecimal
+      {1, "+5", 5},          // explicit sign
+      {1, "-7", -7},         // negative
+      {1, " 7 ", 7},         // blanks around
+      {1, "65565", 29},      // a 16-bit field keeps the low 16 bits
+      {19, "65565", 65565},  // a 32-bit number keeps the whole number
       {20, "-2147483648", -2147483647 - 1},
   };
   for (const Case& c : cases) {
@@ -110,10 +110,44 @@ TEST_F(SettingsTest, NumbersAreReadAsTheFileWritesThem) {
     GiveStartValues();
     WriteFile("test.cfg", SettingsText({{c.line, c.text}}));
     EXPECT_EQ(Run([] { LoadSettings("test.cfg"); }), -1);
-    int got = c.line == 1 ? launcher.windowX[1] : c.line == 19 ? launcher.turboValue
-                                                               : launcher.skillValue;
+    int got = c.line == 1    ? launcher.windowX[1]
+              : c.line == 19 ? launcher.turboValue
+                             : launcher.skillValue;
     EXPECT_EQ(got, c.expected);
     EXPECT_EQ(launcher.windowY[1], 10);  // the next line is still read in step
+  }
+}
+
+TEST_F(SettingsTest, AFileWithUnixOrOldMacLineEndsLoadsEveryFieldAndSavesCrLf) {
+  const std::string crlf = SettingsText(
+      {{1, "41"}, {19, "250"}, {58, "7"}, {69, "3"}, {71, "ATDT 555"}, {72, "0"}, {73, " A.WAD"}});
+  struct Case {
+    const char* name;
+    std::string lineEnd;
+  };
+  for (const Case& c : std::vector<Case>{{"LF", "\n"}, {"CR", "\r"}, {"mixed", ""}}) {
+    SCOPED_TRACE(c.name);
+    std::string text;
+    int line = 0;
+    for (size_t start = 0, end; (end = crlf.find("\r\n", start)) != std::string::npos;
+         start = end + 2) {
+      // "mixed": every third line LF, the others CR LF or CR.
+      std::string lineEnd = !c.lineEnd.empty() ? c.lineEnd
+                            : ++line % 3 == 0  ? "\n"
+                            : line % 3 == 1    ? "\r\n"
+                                               : "\r";
+      text += crlf.substr(start, end - start) + lineEnd;
+    }
+    WriteFile("test.cfg", text);
+    GiveStartValues();
+    EXPECT_EQ(Run([] { LoadSettings("test.cfg"); }), -1);
+    EXPECT_EQ(launcher.windowX[Map], 41);
+    EXPECT_EQ(launcher.turboValue, 250);
+    EXPECT_EQ(launcher.currentWindow, 7);
+    EXPECT_EQ(launcher.phoneNumber, "ATDT 555");
+    EXPECT_EQ(launcher.extraPwads, " A.WAD");
+    SaveSettings("again.cfg");
+    EXPECT_EQ(ReadFile("again.cfg"), crlf);
   }
 }
 

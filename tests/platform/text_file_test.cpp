@@ -1,5 +1,4 @@
 #include "platform/text_file.h"
-#include "platform/whole_number.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -12,6 +11,7 @@
 
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/whole_number.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -118,7 +118,7 @@ TEST_F(TextFileTest, ANumberBeyondSixteenBitsKeepsItsLowBitsInASmallField) {
   EXPECT_EQ(field, 10);
 }
 
-TEST_F(TextFileTest, LinesEndAtCarriageReturnAndTheTextAtCtrlZ) {
+TEST_F(TextFileTest, LinesEndAtCrLfCrOrLfAndTheTextAtCtrlZ) {
   struct Case {
     std::string content;
     std::vector<std::string> lines;
@@ -127,8 +127,11 @@ TEST_F(TextFileTest, LinesEndAtCarriageReturnAndTheTextAtCtrlZ) {
   const std::vector<Case> cases = {
       {"one\r\ntwo\r\n", {"one", "two", "", ""}},
       {"one\rtwo\r\rfour", {"one", "two", "", "four", ""}},
-      {"three\nfour\r\nfive", {"three\nfour", "five"}},
-      {"a\r\n\nb\r\n", {"a", "\nb"}},  // an LF that does not follow a CR is a character
+      {"three\nfour\r\nfive", {"three", "four", "five", ""}},
+      {"a\r\n\nb\r\n", {"a", "", "b", ""}},  // an LF not right after a CR ends a line
+      {"unix\nlines\n\nend\n", {"unix", "lines", "", "end", ""}},
+      {"old mac\r\n\r\rx", {"old mac", "", "", "x", ""}},
+      {"\n\r\n\r", {"", "", "", ""}},
       {"kept\r\nend\x1a"
        "after\r\nmore\r\n",
        {"kept", "end", "", ""}},
@@ -140,6 +143,13 @@ TEST_F(TextFileTest, LinesEndAtCarriageReturnAndTheTextAtCtrlZ) {
       {std::string(600, 'x') + "\r\nnext", {std::string(255, 'x'), "next"}},
       {std::string(5000, 'y') + "\r\nacross the buffer\r\n",
        {std::string(255, 'y'), "across the buffer"}},
+      {std::string(300, 'z') + "\nlf after a cut line\n",
+       {std::string(255, 'z'), "lf after a cut line"}},
+      // CR at the end of the reader's buffer, its LF at the start of the next one.
+      {std::string(sizeof(TextFile::in) - 1, 'w') + "\r\nnext\n",
+       {std::string(255, 'w'), "next", ""}},
+      {std::string(sizeof(TextFile::in) - 1, 'v') + "\n\nnext",
+       {std::string(255, 'v'), "", "next"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("content \"" + c.content.substr(0, 40) + "\"");
