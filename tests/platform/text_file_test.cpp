@@ -1,5 +1,6 @@
 #include "platform/text_file.h"
 
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -209,6 +210,76 @@ TEST_F(TextFileTest, NewContentTakesTheNameOnlyAtClose) {
   CloseFile(file);
   EXPECT_EQ(ReadFile("keep.cfg"), std::string(10000, 'n'));
   EXPECT_EQ(Entries(), std::set<std::string>{"keep.cfg"});
+}
+
+// Where a new file cannot take the old one's place without changing it otherwise, the save
+// writes over the old file: its inode, links, owner and mode stay, and nothing is left
+// beside it. Cases that need another user run the save as "nobody" in a child process.
+TEST_F(TextFileTest, ASaveThatCannotReplaceTheFileWritesItInPlace) {
+  constexpr uid_t kNobody = 65534;
+  const bool root = geteuid() == 0;
+  struct Case {
+    const char* what;
+    mode_t folderMode;
+    mode_t fileMode;
+    bool otherOwner;  // the file belongs to root and the save runs as nobody
+    bool hardLink;    // the file has a second name
+    bool sameFile;    // written in place: the inode stays
+  };
+  const std::vector<Case> cases = {
+      {"an ordinary file is replaced whole, its mode kept", 0755, 0640, false, false, false},
+      {"a file with a second name", 0755, 0640, false, true, true},
+      {"another user's file in a sticky world-writable folder", 01777, 0666, true, false, true},
+      {"a folder that refuses new files", 0555, 0666, true, false, true},
+  };
+  fs::permissions(dir, fs::perms::all);  // nobody reaches the folders below
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.otherOwner && !root) continue;  // only the superuser can give a file away
+    fs::path folder = dir / ("folder" + std::to_string(++n));
+    fs::create_directory(folder);
+    const std::string old = "old settings, longer than the new ones\r\n";
+    WriteFile(folder.filename() / "bhrstart.cfg", old);
+    fs::path target = folder / "bhrstart.cfg";
+    chmod(target.c_str(), c.fileMode);
+    if (c.hardLink) fs::create_hard_link(target, folder / "other.cfg");
+    chmod(folder.c_str(), c.folderMode);
+    struct stat before;
+    ASSERT_EQ(stat(target.c_str(), &before), 0);
+
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      bool ok = chdir(folder.c_str()) == 0;
+      if (c.otherOwner) {
+        ok = ok && setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0;
+      }
+      int code = ok ? Run([&] { SaveText("BHRSTART.CFG", "new\r\n"); }) : 99;
+      _exit(code < 0 ? 0 : code);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    chmod(folder.c_str(), 0755);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    struct stat after;
+    ASSERT_EQ(stat(target.c_str(), &after), 0);
+    EXPECT_EQ(ReadFile(folder.filename() / "bhrstart.cfg"), "new\r\n");
+    EXPECT_EQ(after.st_ino == before.st_ino, c.sameFile);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_nlink, before.st_nlink);
+    if (c.hardLink) {
+      EXPECT_EQ(ReadFile(folder.filename() / "other.cfg"), "new\r\n");
+    }
+    std::set<std::string> entries;
+    for (const auto& entry : fs::directory_iterator(folder))
+      entries.insert(entry.path().filename());
+    EXPECT_EQ(entries.size(), c.hardLink ? 2u : 1u) << "nothing left beside the file";
+  }
 }
 
 TEST_F(TextFileTest, DurableWriteGivesTheSameFile) {
