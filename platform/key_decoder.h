@@ -3,8 +3,8 @@
 // for a key without a character. Escape sequences are decoded whole; one that is not known
 // is swallowed whole, and so are strings the terminal sends in reply (OSC, DCS, SOS, PM and
 // APC, up to BEL or Esc \, at most 4096 bytes), mouse reports and the 8-bit CSI's sequences.
-// Pure: the terminal backend feeds it bytes and tells it when the wait
-// for the rest of a sequence has run out.
+// Pure: the terminal backend feeds it bytes and tells it when the wait for the rest of a
+// sequence has run out.
 
 #include <string>
 #include <string_view>
