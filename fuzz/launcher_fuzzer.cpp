@@ -150,7 +150,7 @@ std::string_view WriteEditedSettings(std::string_view input) {
       at += length;
       // A line end inside would only shift the later lines; keep one value per line.
       for (char& c : text) {
-        if (c == '\r' || c == '\x1a') c = ' ';
+        if (c == '\r' || c == '\n' || c == '\x1a') c = ' ';
       }
       lines[line - 1] = text;
     } else if (NumberLine(line)) {

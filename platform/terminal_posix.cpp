@@ -159,10 +159,16 @@ void OnEndingSignal(int signalNumber) {
   EndLikeSignal(signalNumber);
 }
 
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT};
+
+// The ending signals wait while one of them is handled: the program is ended only once.
 void Handle(int signalNumber, void (*handler)(int)) {
   struct sigaction action = {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
+  if (handler == OnEndingSignal) {
+    for (int ending : kEndingSignals) sigaddset(&action.sa_mask, ending);
+  }
   action.sa_flags = SA_RESTART;
   sigaction(signalNumber, &action, nullptr);
 }
@@ -541,9 +547,13 @@ void StartTerminalConsole() {
   std::set_terminate(RestoreOnTerminate);
   Handle(SIGINT, OnInterrupt);
   Handle(SIGWINCH, OnResize);
-  Handle(SIGTSTP, OnStop);
+  // Job-control stops are taken up unless whoever started the launcher turned them off.
+  struct sigaction stop;
+  if (sigaction(SIGTSTP, nullptr, &stop) == 0 && stop.sa_handler == SIG_DFL) {
+    Handle(SIGTSTP, OnStop);
+  }
   Handle(SIGCONT, OnContinue);
-  for (int signalNumber : {SIGTERM, SIGHUP, SIGQUIT}) Handle(signalNumber, OnEndingSignal);
+  for (int signalNumber : kEndingSignals) Handle(signalNumber, OnEndingSignal);
   signal(SIGXFSZ, SIG_IGN);
   // Output to a pipe nobody reads fails as a write (and ends us like a hang-up, terminal
   // given back) instead of killing the launcher with the terminal still raw. Outside
