@@ -260,14 +260,19 @@ void KeepHandlerBytes() {
   closingCell = ClosingCell();
 }
 
-// The terminal cleared and drawn afresh: the notice on a terminal that is too small, else the
-// whole screen.
-void RepaintTerminal() {
+// The terminal cleared: the notice on a terminal that is too small, else every cell is sent
+// at the next presentation.
+void ClearTerminal() {
   tooSmall = TerminalTooSmall();
   WriteAll(renderer.caps.resetColours + renderer.caps.clear +
            (tooSmall ? std::string(kTooSmallNotice) : std::string()));
   RepaintAll(renderer);
   KeepHandlerBytes();
+}
+
+// The same, and the screen drawn again at once (the key reader waits already).
+void RepaintTerminal() {
+  ClearTerminal();
   if (!tooSmall) terminalBackend.Present(console);
 }
 
@@ -408,7 +413,7 @@ void TerminalBackend::Resume() {
   ForgetTerminal(renderer);
   bool wasTooSmall = tooSmall;
   tooSmall = TerminalTooSmall();
-  if (tooSmall || wasTooSmall) RepaintTerminal();
+  if (tooSmall || wasTooSmall) ClearTerminal();
   KeepHandlerBytes();
 }
 
@@ -562,7 +567,7 @@ void StartTerminalConsole() {
 
   // Clear once; the screen is then drawn at the top left and never on an alternate screen.
   WriteAll(renderer.caps.cursorVisible);
-  RepaintTerminal();
+  ClearTerminal();
   UseConsoleBackend(&terminalBackend);
 }
 
