@@ -230,7 +230,8 @@ TEST_F(TextFileTest, ASaveThatCannotReplaceTheFileWritesItInPlace) {
       {"an ordinary file is replaced whole, its mode kept", 0755, 0640, false, false, false},
       {"a file with a second name", 0755, 0640, false, true, true},
       {"another user's file in a sticky world-writable folder", 01777, 0666, true, false, true},
-      {"a folder that refuses new files", 0555, 0666, true, false, true},
+      // Permissions do not bind the superuser: as root, the save runs as nobody.
+      {"a folder that refuses new files", 0555, 0666, root, false, true},
   };
   fs::permissions(dir, fs::perms::all);  // nobody reaches the folders below
   int n = 0;
