@@ -170,13 +170,13 @@ void GiveTerminalTo(pid_t group) {
 }
 
 // The program was stopped from the keyboard (Ctrl-Z): the launcher takes the terminal back
-// and stops too, so that the shell gets it; once continued, the program gets the terminal
-// and runs on. Where nothing can continue the launcher (no job control), the stop comes to
-// nothing and the program runs on at once.
+// and stops too, so that the shell gets it; once continued in the foreground, the program
+// gets the terminal and runs on. Where nothing can continue the launcher (no job control),
+// the stop comes to nothing and the program runs on at once.
 void StopAlongWithProgram(pid_t child) {
   GiveTerminalTo(getpgrp());
   raise(SIGTSTP);
-  GiveTerminalTo(child);
+  if (tcgetpgrp(STDIN_FILENO) == getpgrp()) GiveTerminalTo(child);
   kill(-child, SIGCONT);
 }
 

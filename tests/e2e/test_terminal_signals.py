@@ -53,18 +53,24 @@ class Signals(LauncherCase):
         self.assertTerminalRestored(session)
         self.assertEqual(self.flags(session), ["0", "1"])
 
-    def test_job_control_stop_and_continue(self):
-        """Under a shell with job control: stopped, the terminal is in its normal modes with the
-        cursor shown; continued with fg, the screen comes back whole and keys act again."""
+    def start_under_job_control(self):
+        """The launcher as a job of a shell with job control. Once it stops, the shell records
+        `stty -a`, shows STOPPED and continues it with fg when a line is typed."""
         folder = tempfile.mkdtemp(prefix="bhr-jobs-")
         self.addCleanup(shutil.rmtree, folder, True)
-        stopped = os.path.join(folder, "stty-stopped.txt")
+        self.stopped_modes = os.path.join(folder, "stty-stopped.txt")
         shell = os.path.join(folder, "jobs")
         with open(shell, "w") as f:
             f.write("#!/bin/bash\nset -m\n%s\nstty -a > %s\necho STOPPED\nread line\nfg\n"
-                    % (shlex.quote(self.binary), stopped))
+                    % (shlex.quote(self.binary), self.stopped_modes))
         os.chmod(shell, 0o755)
-        session, before, old = self.start_saved(shell)
+        return self.start_saved(shell)
+
+    def test_job_control_stop_and_continue(self):
+        """Under a shell with job control: stopped, the terminal is in its normal modes with the
+        cursor shown; continued with fg, the screen comes back whole and keys act again."""
+        session, before, old = self.start_under_job_control()
+        stopped = self.stopped_modes
         launcher = tmux_harness.child_pids(session.launcher_pid())[0]
         os.kill(launcher, signal.SIGTSTP)
         screen = session.wait_for("STOPPED")
@@ -79,6 +85,26 @@ class Signals(LauncherCase):
         session.press("Escape")
         self.assertEqual(session.wait_exit(), 0)
         self.assertEqual(self.read("bhrstart.cfg").split(b"\r\n")[:2], [b"41", b"10"])
+        self.assertTerminalRestored(session)
+
+    def test_ctrl_z_in_an_outside_program_stops_the_job(self):
+        """The program runs as a job of its own: Ctrl-Z stops it and the launcher with it, fg
+        continues both, and the launcher takes the terminal back when the program ends."""
+        with open(self.path("doom"), "w") as f:
+            f.write("#!/bin/sh\necho GAME RUNNING\nsleep 1\ntouch ran\n")
+        os.chmod(self.path("doom"), 0o755)
+        session, before, old = self.start_under_job_control()
+        session.press("F10")
+        session.wait_for("GAME RUNNING")
+        session.send("C-z")
+        session.wait_for("STOPPED")
+        time.sleep(1.5)
+        self.assertFalse(self.exists("ran"), "the program ran on while stopped")
+        session.send("Enter")  # the shell's fg
+        again = session.wait_for(lambda s: self.exists("ran") and "*MAP*" in "".join(s.rows))
+        self.assertEqual(again.rows, before.rows, again.dump())
+        session.press("Escape")
+        self.assertEqual(session.wait_exit(), 0)
         self.assertTerminalRestored(session)
 
     def test_ending_signal_while_a_program_runs_ends_it_first(self):
