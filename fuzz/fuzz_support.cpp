@@ -86,7 +86,7 @@ void FuzzFailure(const std::string& message) {
 ModelReader::ModelReader(std::string_view bytes) : text(bytes.substr(0, bytes.find('\x1a'))) {}
 
 std::string ModelReader::ReadText() {
-  size_t end = text.find('\r', pos);
+  size_t end = text.find_first_of("\r\n", pos);
   if (end == std::string::npos) end = text.size();
   std::string line = text.substr(pos, std::min<size_t>(end - pos, 255));
   pos += line.size();
@@ -94,13 +94,13 @@ std::string ModelReader::ReadText() {
 }
 
 void ModelReader::SkipLine() {
-  size_t end = text.find('\r', pos);
+  size_t end = text.find_first_of("\r\n", pos);
   if (end == std::string::npos) {
     pos = text.size();
     return;
   }
   pos = end + 1;
-  if (pos < text.size() && text[pos] == '\n') ++pos;
+  if (text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
 }
 
 std::string ModelReader::ReadLineText() {

@@ -144,7 +144,7 @@ std::string_view WriteEditedSettings(std::string_view input) {
       at += length;
       // A line end inside would only shift the later lines; keep one value per line.
       for (char& c : text) {
-        if (c == '\r' || c == '\x1a') c = ' ';
+        if (c == '\r' || c == '\n' || c == '\x1a') c = ' ';
       }
       lines[line - 1] = text;
     } else if (KindOf(LineAt(line)) == LineKind::Number) {
@@ -224,7 +224,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(backup == startFile, "the backup holds the start values");
   if (exitCode == 0) {
     std::string saved = ReadWholeFile("bhrstart.cfg");
-    // A text may hold a line feed of its own, never a CR.
+    // Every line ends in CR LF; no text holds either.
     FUZZ_CHECK(std::count(saved.begin(), saved.end(), '\r') == kSettingsLines,
                "the exit saves 73 lines");
     std::string row;

@@ -1,7 +1,8 @@
 // Any bytes as a text file (behind a long line when the input asks), read by a sequence of
 // ReadText, SkipLine, ReadLineText, ReadNumber and reopenings that the input's first bytes choose.
 // Every result is compared with a plain model of the reading rules; a text never exceeds 255
-// characters and never holds CR or byte 26; past the end every text is empty and every number 0.
+// characters and never holds CR, LF or byte 26; past the end every text is empty and every number
+// 0.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +22,7 @@ void CheckText(const std::string& text, const std::string& expected, bool atEnd)
   FUZZ_CHECK(text.size() <= 255, "a text holds at most 255 characters");
   FUZZ_CHECK(text.find('\x1a') == std::string::npos, "no byte 26 inside a text");
   FUZZ_CHECK(text.find('\r') == std::string::npos, "no CR inside a text");
+  FUZZ_CHECK(text.find('\n') == std::string::npos, "no LF inside a text");
   if (atEnd) FUZZ_CHECK(text.empty(), "a text read after the end is empty");
   FUZZ_CHECK(text == expected, "read \"" + text + "\", the rules read \"" + expected + "\"");
 }

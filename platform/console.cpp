@@ -150,6 +150,7 @@ void ClearScreen() {
     }
   }
   MarkAllWritten();
+  written.cleared = true;
   console.cursorColumn = 1;
   console.cursorRow = 1;
 }

@@ -85,6 +85,31 @@ const std::string* Lookup(const KeyDecoder& decoder, std::string_view sequence) 
   return nullptr;
 }
 
+// Strings a terminal sends in reply (OSC, DCS, SOS, PM, APC: Esc and ] P X ^ _), ended by
+// BEL or by Esc \. A longer one is cut here and swallowed as garbage, so that a string that
+// never ends cannot hold back the keys after it for more than this many bytes.
+constexpr size_t kLongestControlString = 4096;
+constexpr char kBel = '\a';
+constexpr char kStringTerminatorEnd = '\\';
+constexpr unsigned char kEightBitCsi = 0x9B;
+
+bool StartsControlString(unsigned char second) {
+  return second == ']' || second == 'P' || second == 'X' || second == '^' || second == '_';
+}
+
+size_t ControlStringLength(std::string_view bytes) {
+  for (size_t i = 2; i < bytes.size(); ++i) {
+    if (bytes[i] == kBel) return i + 1;
+    if (bytes[i] == KeyCode::Esc) {
+      if (i + 1 == bytes.size()) return 0;
+      // Esc and anything but \ breaks the string off: that Esc starts afresh.
+      return bytes[i + 1] == kStringTerminatorEnd ? i + 2 : i;
+    }
+    if (i + 1 >= kLongestControlString) return i + 1;
+  }
+  return 0;
+}
+
 // The length of the escape sequence at the start of `bytes`; 0 while it is incomplete.
 size_t SequenceLength(std::string_view bytes) {
   if (bytes.size() < 2) return 0;
@@ -92,6 +117,10 @@ size_t SequenceLength(std::string_view bytes) {
   if (second == '[' && bytes.size() >= 3 && bytes[2] == '[') {
     return bytes.size() >= 4 ? 4 : 0;  // Linux console: Esc [ [ and one letter
   }
+  if (second == '[' && bytes.size() >= 3 && bytes[2] == 'M') {
+    return bytes.size() >= 6 ? 6 : 0;  // an X10 mouse report: Esc [ M and three bytes
+  }
+  if (StartsControlString(second)) return ControlStringLength(bytes);
   if (second == '[' || second == 'O') {
     for (size_t i = 2; i < bytes.size(); ++i) {
       unsigned char c = static_cast<unsigned char>(bytes[i]);
@@ -217,6 +246,11 @@ void DecodeKeyBytes(KeyDecoder& decoder, std::string_view bytes, std::string& ke
     unsigned char first = static_cast<unsigned char>(decoder.pending[0]);
     size_t used = 1;
     bool incomplete = false;
+    if (first == kEightBitCsi) {
+      // The one-byte CSI of a terminal in 8-bit mode: read as Esc [, the same sequences.
+      decoder.pending.replace(0, 1, "\x1b[");
+      continue;
+    }
     if (first == KeyCode::Esc) {
       DecodeEscape(decoder, keys, used, incomplete);
     } else if (first >= 0x80) {

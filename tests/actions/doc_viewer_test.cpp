@@ -152,7 +152,7 @@ TEST_F(DocViewerTest, LinesAsTheTextFileLayerReadsThem) {
       {"300-character line keeps its first 255",
        std::string(255, 'x') + std::string(45, 'y') + "\r\nsecond\r\n",
        {std::string(255, 'x'), "second"}},
-      {"LF-only line ends is one line", "one\ntwo\nthree\n", {"one\ntwo\nthree\n"}},
+      {"LF-only line ends, as written on Unix", "one\ntwo\n\nfour\n", {"one", "two", "", "four"}},
       {"Ctrl-Z ends the text",
        "a\r\nb\x1a"
        "c\r\nd\r\n",

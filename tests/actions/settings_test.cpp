@@ -245,6 +245,45 @@ TEST_F(SettingsTest, NumbersAreReadAsTheFileWritesThem) {
   }
 }
 
+TEST_F(SettingsTest, AFileWithUnixOrOldMacLineEndsLoadsEveryFieldAndSavesCrLf) {
+  const std::string crlf = SettingsText(
+      {{SettingsLine::WindowX1, "41"},
+       {SettingsLine::TurboValue, "250"},
+       {SettingsLine::CurrentWindow, "7"},
+       {SettingsLine::EpisodeText, "3"},
+       {SettingsLine::PhoneNumber, "ATDT 555"},
+       {SettingsLine::MoveMode, "0"},
+       {SettingsLine::ExtraPwads, " A.WAD"}});
+  struct Case {
+    const char* name;
+    std::string lineEnd;
+  };
+  for (const Case& c : std::vector<Case>{{"LF", "\n"}, {"CR", "\r"}, {"mixed", ""}}) {
+    SCOPED_TRACE(c.name);
+    std::string text;
+    int line = 0;
+    for (size_t start = 0, end; (end = crlf.find("\r\n", start)) != std::string::npos;
+         start = end + 2) {
+      // "mixed": every third line LF, the others CR LF or CR.
+      std::string lineEnd = !c.lineEnd.empty() ? c.lineEnd
+                            : ++line % 3 == 0  ? "\n"
+                            : line % 3 == 1    ? "\r\n"
+                                               : "\r";
+      text += crlf.substr(start, end - start) + lineEnd;
+    }
+    WriteFile("test.cfg", text);
+    GiveStartValues();
+    EXPECT_EQ(Run([] { LoadSettings("test.cfg"); }), kReturned);
+    EXPECT_EQ(launcher.windowX[Map], 41);
+    EXPECT_EQ(launcher.turboValue, 250);
+    EXPECT_EQ(launcher.currentWindow, 7);
+    EXPECT_EQ(launcher.phoneNumber, "ATDT 555");
+    EXPECT_EQ(launcher.extraPwads, " A.WAD");
+    SaveSettings("again.cfg");
+    EXPECT_EQ(ReadFile("again.cfg"), crlf);
+  }
+}
+
 TEST_F(SettingsTest, AnEmptyLineWhereANumberBelongsShiftsTheRestDown) {
   std::string text = SettingsText({{SettingsLine::WindowX1, "40"}});
   text.insert(0, "\r\n");  // an empty first line

@@ -152,8 +152,8 @@ class Signals(LauncherCase):
                 self.assertTerminalRestored(session)
 
     def test_broken_output_pipe(self):
-        """Output to a pipe nobody reads: the launcher ends and gives the terminal back
-        instead of dying of SIGPIPE with the terminal raw."""
+        """Output to a pipe nobody reads: the launcher refuses it as no terminal, one line on
+        standard error, instead of dying of SIGPIPE with the terminal raw."""
         folder = tempfile.mkdtemp(prefix="bhr-pipe-")
         self.addCleanup(shutil.rmtree, folder, True)
         runner = write_script(folder, "piped", (
@@ -165,7 +165,8 @@ class Signals(LauncherCase):
         session.start()
         rc = session.wait_exit()
         self.assertTerminalRestored(session)
-        self.assertEqual(rc, 128 + signal.SIGHUP)  # ends as on a hang-up
+        self.assertEqual(rc, 1)
+        self.assertTrue(session.settle().contains("standard output is not a terminal"))
 
 
 if __name__ == "__main__":

@@ -114,17 +114,18 @@ def child_pids(parent):
 
 
 class Cell:
-    __slots__ = ("char", "fg", "bg", "bold")
+    __slots__ = ("char", "fg", "bg", "bold", "reverse")
 
-    def __init__(self, char=" ", fg=None, bg=None, bold=False):
-        self.char, self.fg, self.bg, self.bold = char, fg, bg, bold
+    def __init__(self, char=" ", fg=None, bg=None, bold=False, reverse=False):
+        self.char, self.fg, self.bg, self.bold, self.reverse = char, fg, bg, bold, reverse
 
     def __eq__(self, other):
-        return (self.char, self.fg, self.bg, self.bold) == (
-            other.char, other.fg, other.bg, other.bold)
+        return (self.char, self.fg, self.bg, self.bold, self.reverse) == (
+            other.char, other.fg, other.bg, other.bold, other.reverse)
 
     def __repr__(self):
-        return "Cell(%r, fg=%r, bg=%r, bold=%r)" % (self.char, self.fg, self.bg, self.bold)
+        return "Cell(%r, fg=%r, bg=%r, bold=%r, reverse=%r)" % (
+            self.char, self.fg, self.bg, self.bold, self.reverse)
 
 
 def _colour_digit(ansi):
@@ -138,17 +139,21 @@ def _colour_digit(ansi):
 
 
 def _apply_sgr(params, state):
-    """Applies one SGR parameter list to state = [fg, bg, bold]."""
+    """Applies one SGR parameter list to state = [fg, bg, bold, reverse]."""
     codes = [int(p) if p.isdigit() else 0 for p in params.split(";")] if params else [0]
     i = 0
     while i < len(codes):
         c = codes[i]
         if c == 0:
-            state[:] = [None, None, False]
+            state[:] = [None, None, False, False]
         elif c == 1:
             state[2] = True
         elif c == 22:
             state[2] = False
+        elif c == 7:
+            state[3] = True
+        elif c == 27:
+            state[3] = False
         elif 30 <= c <= 37:
             state[0] = c - 30
         elif 90 <= c <= 97:
@@ -176,7 +181,7 @@ def parse_capture(text, columns=COLUMNS, rows=ROWS):
     """Turns `capture-pane -p -e -N` output into rows of Cells. The SGR state carries on
     from one line to the next, as tmux writes it; short lines are padded with default
     blanks."""
-    state = [None, None, False]
+    state = [None, None, False, False]
     grid = []
     for line in text.split("\n")[:rows]:
         cells = []
@@ -200,9 +205,9 @@ def parse_capture(text, columns=COLUMNS, rows=ROWS):
             if unicodedata.combining(ch) and cells:
                 cells[-1].char += ch
             else:
-                cells.append(Cell(ch, state[0], state[1], state[2]))
+                cells.append(Cell(ch, *state))
                 if unicodedata.east_asian_width(ch) in ("W", "F"):
-                    cells.append(Cell("", state[0], state[1], state[2]))
+                    cells.append(Cell("", *state))
             i += 1
         cells = cells[:columns]
         cells += [Cell() for _ in range(columns - len(cells))]

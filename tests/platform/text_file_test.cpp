@@ -122,7 +122,7 @@ TEST_F(TextFileTest, ANumberBeyondSixteenBitsKeepsItsLowBitsInASmallField) {
   EXPECT_EQ(field, 10);
 }
 
-TEST_F(TextFileTest, LinesEndAtCarriageReturnAndTheTextAtCtrlZ) {
+TEST_F(TextFileTest, LinesEndAtCrLfCrOrLfAndTheTextAtCtrlZ) {
   struct Case {
     std::string content;
     std::vector<std::string> lines;
@@ -131,8 +131,11 @@ TEST_F(TextFileTest, LinesEndAtCarriageReturnAndTheTextAtCtrlZ) {
   const std::vector<Case> cases = {
       {"one\r\ntwo\r\n", {"one", "two", "", ""}},
       {"one\rtwo\r\rfour", {"one", "two", "", "four", ""}},
-      {"three\nfour\r\nfive", {"three\nfour", "five"}},
-      {"a\r\n\nb\r\n", {"a", "\nb"}},  // an LF that does not follow a CR is a character
+      {"three\nfour\r\nfive", {"three", "four", "five", ""}},
+      {"a\r\n\nb\r\n", {"a", "", "b", ""}},  // an LF not right after a CR ends a line
+      {"unix\nlines\n\nend\n", {"unix", "lines", "", "end", ""}},
+      {"old mac\r\n\r\rx", {"old mac", "", "", "x", ""}},
+      {"\n\r\n\r", {"", "", "", ""}},
       {"kept\r\nend\x1a"
        "after\r\nmore\r\n",
        {"kept", "end", "", ""}},
@@ -144,6 +147,13 @@ TEST_F(TextFileTest, LinesEndAtCarriageReturnAndTheTextAtCtrlZ) {
       {std::string(600, 'x') + "\r\nnext", {std::string(255, 'x'), "next"}},
       {std::string(5000, 'y') + "\r\nacross the buffer\r\n",
        {std::string(255, 'y'), "across the buffer"}},
+      {std::string(300, 'z') + "\nlf after a cut line\n",
+       {std::string(255, 'z'), "lf after a cut line"}},
+      // CR at the end of the reader's buffer, its LF at the start of the next one.
+      {std::string(sizeof(TextFile::in) - 1, 'w') + "\r\nnext\n",
+       {std::string(255, 'w'), "next", ""}},
+      {std::string(sizeof(TextFile::in) - 1, 'v') + "\n\nnext",
+       {std::string(255, 'v'), "", "next"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("content \"" + c.content.substr(0, 40) + "\"");
@@ -203,6 +213,77 @@ TEST_F(TextFileTest, NewContentTakesTheNameOnlyAtClose) {
   CloseFile(file);
   EXPECT_EQ(ReadFile("keep.cfg"), std::string(10000, 'n'));
   EXPECT_EQ(Entries(), std::set<std::string>{"keep.cfg"});
+}
+
+// Where a new file cannot take the old one's place without changing it otherwise, the save
+// writes over the old file: its inode, links, owner and mode stay, and nothing is left
+// beside it. Cases that need another user run the save as "nobody" in a child process.
+TEST_F(TextFileTest, ASaveThatCannotReplaceTheFileWritesItInPlace) {
+  constexpr uid_t kNobody = 65534;
+  const bool root = geteuid() == 0;
+  struct Case {
+    const char* what;
+    mode_t folderMode;
+    mode_t fileMode;
+    bool otherOwner;  // the file belongs to root and the save runs as nobody
+    bool hardLink;    // the file has a second name
+    bool sameFile;    // written in place: the inode stays
+  };
+  const std::vector<Case> cases = {
+      {"an ordinary file is replaced whole, its mode kept", 0755, 0640, false, false, false},
+      {"a file with a second name", 0755, 0640, false, true, true},
+      {"another user's file in a sticky world-writable folder", 01777, 0666, true, false, true},
+      // Permissions do not bind the superuser: as root, the save runs as nobody.
+      {"a folder that refuses new files", 0555, 0666, root, false, true},
+  };
+  fs::permissions(dir, fs::perms::all);  // nobody reaches the folders below
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.otherOwner && !root) continue;  // only the superuser can give a file away
+    fs::path folder = dir / ("folder" + std::to_string(++n));
+    fs::create_directory(folder);
+    const std::string old = "old settings, longer than the new ones\r\n";
+    WriteFile(folder.filename() / "bhrstart.cfg", old);
+    fs::path target = folder / "bhrstart.cfg";
+    chmod(target.c_str(), c.fileMode);
+    if (c.hardLink) fs::create_hard_link(target, folder / "other.cfg");
+    chmod(folder.c_str(), c.folderMode);
+    struct stat before;
+    ASSERT_EQ(stat(target.c_str(), &before), 0);
+
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      bool ok = chdir(folder.c_str()) == 0;
+      if (c.otherOwner) {
+        ok = ok && setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0;
+      }
+      int code = ok ? Run([&] { SaveText("BHRSTART.CFG", "new\r\n"); }) : 99;
+      _exit(code < 0 ? 0 : code);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    chmod(folder.c_str(), 0755);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    struct stat after;
+    ASSERT_EQ(stat(target.c_str(), &after), 0);
+    EXPECT_EQ(ReadFile(folder.filename() / "bhrstart.cfg"), "new\r\n");
+    EXPECT_EQ(after.st_ino == before.st_ino, c.sameFile);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_nlink, before.st_nlink);
+    if (c.hardLink) {
+      EXPECT_EQ(ReadFile(folder.filename() / "other.cfg"), "new\r\n");
+    }
+    std::set<std::string> entries;
+    for (const auto& entry : fs::directory_iterator(folder))
+      entries.insert(entry.path().filename());
+    EXPECT_EQ(entries.size(), c.hardLink ? 2u : 1u) << "nothing left beside the file";
+  }
 }
 
 TEST_F(TextFileTest, DurableWriteGivesTheSameFile) {
