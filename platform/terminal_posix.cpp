@@ -1,3 +1,5 @@
+#include "platform/terminal.h"
+
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
@@ -20,7 +22,6 @@
 #include "platform/key_decoder.h"
 #include "platform/process_host.h"
 #include "platform/renderer.h"
-#include "platform/terminal.h"
 #include "platform/text_file.h"
 
 // Last: terminfo's header defines every capability name as a macro.

@@ -1,3 +1,5 @@
+#include "platform/text_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +11,6 @@
 
 #include "platform/fatal.h"
 #include "platform/files.h"
-#include "platform/text_file.h"
 #include "platform/text_file_host.h"
 
 namespace {

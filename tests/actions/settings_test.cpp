@@ -246,14 +246,13 @@ TEST_F(SettingsTest, NumbersAreReadAsTheFileWritesThem) {
 }
 
 TEST_F(SettingsTest, AFileWithUnixOrOldMacLineEndsLoadsEveryFieldAndSavesCrLf) {
-  const std::string crlf = SettingsText(
-      {{SettingsLine::WindowX1, "41"},
-       {SettingsLine::TurboValue, "250"},
-       {SettingsLine::CurrentWindow, "7"},
-       {SettingsLine::EpisodeText, "3"},
-       {SettingsLine::PhoneNumber, "ATDT 555"},
-       {SettingsLine::MoveMode, "0"},
-       {SettingsLine::ExtraPwads, " A.WAD"}});
+  const std::string crlf = SettingsText({{SettingsLine::WindowX1, "41"},
+                                         {SettingsLine::TurboValue, "250"},
+                                         {SettingsLine::CurrentWindow, "7"},
+                                         {SettingsLine::EpisodeText, "3"},
+                                         {SettingsLine::PhoneNumber, "ATDT 555"},
+                                         {SettingsLine::MoveMode, "0"},
+                                         {SettingsLine::ExtraPwads, " A.WAD"}});
   struct Case {
     const char* name;
     std::string lineEnd;
