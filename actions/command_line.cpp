@@ -1,9 +1,15 @@
 #include "actions/command_line.h"
 
-#include "core/launcher_state.h"
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "actions/settings.h"
+#include "core/launcher_state.h"
 #include "core/shell.h"
 #include "platform/console.h"
+#include "platform/files.h"
+#include "platform/process.h"
 #include "platform/text_file.h"
 #include "screen/primitives.h"
 
@@ -44,8 +50,9 @@ const Driver drivers[] = {
 const char* const kComPortOptions[] = {"", "-com1 ", "-com2 ", "-com3 ", "-com4 "};
 const char* const kNodeOptions[] = {"", "", "-nodes 2 ", "-nodes 3 ", "-nodes 4 "};
 
+// The line is kept whole, however long: a cut line would hand the game a cut file name.
 void Append(std::string_view text) {
-  AppendShortText(launcher.commandLine, text);
+  launcher.commandLine += text;
 }
 
 bool IsOn(Flag flag) {
@@ -121,12 +128,131 @@ void WriteBatchFile() {
   WaitKey();
 }
 
+// What makes each installation product the line may name.
+struct Product {
+  std::string_view name;
+  std::string_view maker;
+};
+constexpr Product kProducts[] = {
+    {"DSP.WAD", "Build Graphics"},
+    {"DFL.WAD", "Build Floor Tiles"},
+};
+
+std::string Upper(std::string_view name) {
+  std::string upper(name);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
+// The line's words, split at blanks as the game and its drivers receive them.
+std::vector<std::string> LineWords(std::string_view line) {
+  std::vector<std::string> words;
+  for (size_t at = 0; at < line.size();) {
+    size_t end = std::min(line.find(' ', at), line.size());
+    if (end > at) words.emplace_back(line.substr(at, end - at));
+    at = end + 1;
+  }
+  return words;
+}
+
+// Names joined by blanks, in rows of at most the notice width.
+void AppendWrapped(std::vector<std::string>& rows, std::string_view heading,
+                   const std::vector<std::string>& names) {
+  std::string row(heading);
+  for (const std::string& name : names) {
+    if (row.size() + 1 + name.size() > static_cast<size_t>(kNoticeTextWidth)) {
+      rows.push_back(row);
+      row.clear();
+    }
+    if (!row.empty()) row += ' ';
+    row += name;
+  }
+  rows.push_back(row);
+}
+
+// The line from the choices into commandLine, whole; nothing saved, nothing run.
+void ComposeGameCommandLine() {
+  launcher.commandLine = "doom ";
+  if (ManyPlayers()) BuildDriverPrefix();
+  AppendStartMap();
+  AppendGameOptions();
+}
+
+// Whether the line can run at all; when it cannot (several players without a connection
+// type, a call without a number), the notice that says why is shown and waited for.
+bool CommandLineCanRun() {
+  // Several players without a connection type would name no program at all.
+  bool hasDriver =
+      IsOn(launcher.connectModem) || IsOn(launcher.connectIpx) || IsOn(launcher.connectSerial);
+  const char* notice = nullptr;
+  if (ManyPlayers() && !hasDriver) {
+    notice = "Choose a CONNECT TYPE";
+  } else if (ManyPlayers() && IsOn(launcher.connectModem) && IsOn(launcher.modemCall) &&
+             launcher.phoneNumber.find_first_not_of(' ') == std::string::npos) {
+    // Without a number the driver would take the next option for it.
+    notice = "Type the number to call";
+  }
+  if (!notice) return true;
+  const int width = static_cast<int>(std::string_view(notice).size()) + 2;
+  MessageBox((kScreenColumns - width) / 2 + 1, 10, width, notice);
+  WaitKey();
+  return false;
+}
+
+// One notice row for each piece the line needs that is not there: the program it starts
+// (looked up as the built-in interpreter looks it up; an interpreter named by COMSPEC finds
+// programs its own way) and every file the game loads, the words after "-file" up to the next
+// option, as the game reads them.
+std::vector<std::string> MissingPieces() {
+  std::vector<std::string> rows;
+  const std::vector<std::string> words = LineWords(launcher.commandLine);
+  if (words.empty()) return rows;
+  if (BuiltInInterpreterRuns() && FindProgramFile(words[0]).empty()) {
+    rows.push_back(words[0] + ": not found in this directory or on PATH");
+  }
+  std::vector<std::string> absent;
+  std::vector<std::string> seen;
+  auto word = std::find(words.begin(), words.end(), "-file");
+  if (word != words.end()) ++word;
+  for (; word != words.end() && (*word)[0] != '-'; ++word) {
+    std::string name = Upper(*word);
+    if (FileExists(*word) || std::find(seen.begin(), seen.end(), name) != seen.end()) continue;
+    seen.push_back(name);
+    const Product* product = nullptr;
+    for (const Product& p : kProducts) {
+      if (p.name == name) product = &p;
+    }
+    if (product) {
+      rows.push_back(name + ": made by " + std::string(product->maker) + " (Extra BHR Stuff)");
+    } else {
+      absent.push_back(name);
+    }
+  }
+  if (!absent.empty()) AppendWrapped(rows, "Not in this directory:", absent);
+  return rows;
+}
+
+// Whether the launch goes ahead: at once when nothing is missing, else when the user answers
+// the notice with Enter.
+bool MissingPiecesAccepted() {
+  std::vector<std::string> rows = MissingPieces();
+  if (rows.empty()) return true;
+  rows.insert(rows.begin(), "Missing for this game:");
+  rows.push_back("");
+  rows.push_back("Enter: play anyway   Esc: back");
+  NoticeBox(rows);
+  WaitWholeKey();
+  return launcher.lastKey == KeyCode::Enter;
+}
+
 }  // namespace
 
 void BuildDriverPrefix() {
   launcher.commandLine.clear();
   for (const Driver& driver : drivers) {
-    if (IsOn(*driver.flag)) SetShortText(launcher.commandLine, driver.program);
+    if (IsOn(*driver.flag)) launcher.commandLine = driver.program;
   }
   if (IsOn(launcher.connectIpx)) {
     for (int count = 2; count <= 4; ++count) {
@@ -145,28 +271,31 @@ void BuildDriverPrefix() {
   if (IsOn(launcher.connectSerial)) AppendComPorts();
 }
 
-void BuildGameCommandLine(int mode) {
+void BuildGameCommandLine(CommandLineMode mode) {
   SaveSettings(launcher.settingsFileName);
-  SetShortText(launcher.commandLine, "doom ");
-  bool needsDriver = ManyPlayers();
-  if (needsDriver) BuildDriverPrefix();
-  AppendStartMap();
-  AppendGameOptions();
-  if (mode != 1 && mode != 2) return;
-
-  // Several players without a connection type would name no program at all.
-  bool hasDriver =
-      IsOn(launcher.connectModem) || IsOn(launcher.connectIpx) || IsOn(launcher.connectSerial);
-  if (needsDriver && !hasDriver) {
-    MessageBox(29, 10, 23, "Choose a CONNECT TYPE");
-    WaitKey();
-    return;
-  }
-  if (mode == 1) {
-    SetBackColour(0);
+  ComposeGameCommandLine();
+  if (mode != CommandLineMode::Launch && mode != CommandLineMode::BatchFile) return;
+  if (!CommandLineCanRun()) return;
+  if (mode == CommandLineMode::Launch) {
+    if (!MissingPiecesAccepted()) return;
+    SetBackColour(Black);
     ClearScreen();
     RunThroughShell(launcher.commandLine);
   } else {
     WriteBatchFile();
   }
+}
+
+void ShowGameCommandLine() {
+  ComposeGameCommandLine();
+  if (!CommandLineCanRun()) return;
+  const std::string& line = launcher.commandLine;
+  const size_t width = static_cast<size_t>(kNoticeTextWidth);
+  // Cut at the box width, not at blanks, so that every blank of the line stays visible.
+  std::vector<std::string> rows;
+  for (size_t at = 0; at < line.size(); at += width) rows.push_back(line.substr(at, width));
+  rows.push_back("");
+  rows.push_back("Length: " + std::to_string(line.size()) + " characters");
+  NoticeBox(rows);
+  WaitWholeKey();
 }

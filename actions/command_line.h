@@ -1,5 +1,24 @@
 #pragma once
-// The game command line: launch (mode 1), batch file (mode 2), or build only.
+// The game command line built from the choices: launched, written as the batch file, or only
+// built; and shown as it is before anything runs (F9).
 
-void BuildGameCommandLine(int mode);
+// What the built line is for; any other value only builds it.
+enum class CommandLineMode : int {
+  BuildOnly = 0,
+  Launch = 1,     // F10: run it through the command interpreter on a cleared black screen
+  BatchFile = 2,  // "Build BHR.BAT": write it as "bhr.bat" and say so
+};
+
+// Saves the settings, then builds the line into commandLine ("doom " or a driver with its
+// options, the start map, the game options and the add-on files) and does what `mode` asks.
+// A line that cannot run (several players without a connection type, a call without a
+// number) launches or writes nothing but a notice saying why; a launch first names what the
+// line needs and the directory lacks, and goes ahead only on Enter.
+void BuildGameCommandLine(CommandLineMode mode);
+// Replaces commandLine with the driver program of the chosen connection type and its options
+// (nodes, COM ports, answer or dial).
 void BuildDriverPrefix();
+// The line that F10 would hand to the interpreter, built the same way, in a notice with its
+// length; waits for any key. Saves nothing and runs nothing; a line that cannot run gets the
+// notice F10 gives.
+void ShowGameCommandLine();

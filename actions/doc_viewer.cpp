@@ -7,6 +7,7 @@
 #include "core/launcher_state.h"
 #include "platform/console.h"
 #include "platform/text_file.h"
+#include "screen/primitives.h"
 
 namespace {
 
@@ -23,7 +24,6 @@ bool IsPageEnd(int lineNo) {
   return std::find(std::begin(kPageEnds) + 1, std::end(kPageEnds), lineNo) != std::end(kPageEnds);
 }
 
-constexpr int kEsc = 27;
 constexpr int kPageUp = 1, kPageDown = 2, kQuit = 3;
 
 }  // namespace
@@ -38,18 +38,18 @@ void DocumentViewer() {
   ResetFile(file);
   for (int line = 1; line <= kDocLineCount; ++line) launcher.docLines[line] = ReadLineText(file);
   CloseFile(file);
-  SetTextColour(14);
-  SetBackColour(5);
+  SetTextColour(Yellow);
+  SetBackColour(Magenta);
   launcher.docLineNo = 0;
   for (;;) {
     ++launcher.docLineNo;
     if (launcher.docLineNo == 1) DrawDocHeader();
     WriteLine(launcher.docLines[launcher.docLineNo]);
     if (!IsPageEnd(launcher.docLineNo)) continue;
-    SetTextColour(15);
+    SetTextColour(White);
     MoveCursor(1, 25);
     WriteText(kPrompt);
-    SetTextColour(14);
+    SetTextColour(Yellow);
     launcher.docPageKey = 0;
     WaitPageKey();
     if (launcher.docQuit == 1) {
@@ -63,21 +63,20 @@ void DocumentViewer() {
 void DrawDocHeader() {
   ClearScreen();
   MoveCursor(1, 1);
-  SetTextColour(15);
+  SetTextColour(White);
   MoveCursor(1, 13);
   WriteLine(kHeader);
-  SetTextColour(14);
+  SetTextColour(Yellow);
 }
 
 // Page keys arrive as 0 and then their scan code; the 0, every other key and a page key that
 // would leave pages 1 to 9 are passed over.
 void WaitPageKey() {
   while (launcher.docPageKey <= 0) {
-    launcher.lastKey = static_cast<unsigned char>(GetKey());
-    int key = launcher.lastKey;
+    int key = ReadKey();
     if (key == ScanCode::PgUp && launcher.docPage > 1) launcher.docPageKey = kPageUp;
     if (key == ScanCode::PgDn && launcher.docPage < kLastPage) launcher.docPageKey = kPageDown;
-    if (key == kEsc) launcher.docPageKey = kQuit;
+    if (key == KeyCode::Esc) launcher.docPageKey = kQuit;
   }
   if (launcher.docPageKey == kQuit) launcher.docQuit = 1;
   if (launcher.docPageKey == kPageUp) --launcher.docPage;

@@ -12,8 +12,12 @@
 
 namespace {
 
-constexpr int kFirstEntry = 2;  // entry 1 is the reference entry, never shown
+constexpr int kFirstEntry = 2;  // entry 1 stands before the page's first name and stays empty
 constexpr int kLastEntry = kPwadEntries;
+constexpr int kPanelColumn = 65;
+constexpr int kPanelTop = 2;
+constexpr int kPanelInnerWidth = 14;
+constexpr int kPanelInnerRows = 19;  // rows 3 to 21, one per entry
 constexpr int kNameColumn = 67;
 constexpr int kMarkColumns[] = {66, 79};
 
@@ -23,11 +27,19 @@ bool EntryShown(int i) {
   return !launcher.pwadNames[i].empty() && launcher.pwadNames[i] != launcher.pwadNames[i - 1];
 }
 
-// The first match of "*.wad" becomes the reference entry; the page then takes the next 19.
-void StartPwadList() {
-  FindFirst("*.wad", kArchiveAttribute, launcher.searchRecord);
+// The next match of the running search (the first one when `first`), taken through the
+// scratch file; "" once the list has ended.
+std::string NextMatch(bool first) {
+  bool found = first ? FindFirst("*.wad", kArchiveAttribute, launcher.searchRecord)
+                     : FindNext(launcher.searchRecord);
+  if (!found) return {};
   ScratchCopy(launcher.searchRecord.name);
-  if (!launcher.scratchText.empty()) launcher.pwadNames[1] = launcher.scratchText;
+  return launcher.scratchText;
+}
+
+// The first page, from the first match on: every match is shown, the first one too.
+void StartPwadList() {
+  launcher.pwadAhead = NextMatch(true);
   FillPwadPage();
 }
 
@@ -39,8 +51,8 @@ void WriteMarks(int row, char mark) {
 }
 
 void DrawCursorMarks() {
-  SetBackColour(4);
-  SetTextColour(15);
+  SetBackColour(Red);
+  SetTextColour(White);
   int row = launcher.pwadCursor + 1;
   if (launcher.pwadCursor > kFirstEntry) WriteMarks(row - 1, ' ');
   WriteMarks(row, '*');
@@ -64,22 +76,21 @@ void PwadMenu() {
   StartPwadList();
   for (;;) {
     DrawCursorMarks();
-    launcher.lastKey = static_cast<unsigned char>(GetKey());
     // Keys are compared as characters, so a typed "H" or "P" moves the cursor as well.
-    switch (launcher.lastKey) {
+    switch (ReadKey()) {
       case ScanCode::Up:
         --launcher.pwadCursor;
         break;
       case ScanCode::Down:
         ++launcher.pwadCursor;
         break;
-      case 13:
+      case KeyCode::Enter:
         ChoosePwad();
         break;
       default:
         break;
     }
-    if (launcher.lastKey == 27) break;
+    if (launcher.lastKey == KeyCode::Esc) break;
     launcher.pwadRestart = 0;
     if (launcher.pwadCursor < kFirstEntry) {
       if (launcher.pwadPagesForward > 0) {
@@ -88,7 +99,7 @@ void PwadMenu() {
         launcher.pwadCursor = kFirstEntry;
       }
     }
-    if (launcher.pwadNames[19] != launcher.pwadNames[18]) {
+    if (!launcher.pwadAhead.empty()) {
       PwadPageForward();
     } else if (launcher.pwadCursor > kLastEntry) {
       launcher.pwadCursor = kLastEntry;
@@ -97,37 +108,35 @@ void PwadMenu() {
   }
   EndSearch(launcher.searchRecord);
   ClearScreen();
-  SetTextColour(14);
-  SetBackColour(1);
+  SetTextColour(Yellow);
+  SetBackColour(Blue);
   DrawTitleFrame();
 }
 
 void DrawPwadPanel() {
-  SetBackColour(4);
-  SetTextColour(14);
-  MoveCursor(65, 2);
-  WriteText("\xDA\xC4\xC4\xC4\xC4PWADS\xC4\xC4\xC4\xC4\xC4\xB7");
-  MoveCursor(65, 22);
-  WriteText("\xD4" + std::string(14, '\xCD') + "\xBC");
-  for (int row = 3; row <= 21; ++row) {
-    MoveCursor(65, row);
-    WriteText("\xB3" + std::string(14, ' ') + "\xBA");
-  }
+  SetBackColour(Red);
+  SetTextColour(Yellow);
+  DrawBox(kPanelColumn, kPanelTop, kPanelInnerWidth, kPanelInnerRows);
+  MoveCursor(kPanelColumn + 5, kPanelTop);  // the title after four dashes
+  WriteText("PWADS");
 }
 
 void FillPwadPage() {
+  launcher.pwadNames[1].clear();
   for (int i = kFirstEntry; i <= kLastEntry; ++i) {
-    // Past the last match the record keeps the last name found, so the entries repeat it.
-    FindNext(launcher.searchRecord);
-    ScratchCopy(launcher.searchRecord.name);
-    if (!launcher.scratchText.empty()) launcher.pwadNames[i] = launcher.scratchText;
-    SetBackColour(4);
-    SetTextColour(15);
-    if (launcher.pwadNames[i] != launcher.pwadNames[i - 1]) {
+    std::string name = i == kFirstEntry ? launcher.pwadAhead : NextMatch(false);
+    // Past the last match every entry repeats the one before, which marks the end of the list.
+    launcher.pwadNames[i] = name.empty() ? launcher.pwadNames[i - 1] : name;
+    SetBackColour(Red);
+    SetTextColour(White);
+    if (EntryShown(i)) {
       MoveCursor(kNameColumn, i + 1);
       WriteText(launcher.pwadNames[i]);
     }
   }
+  // One match read ahead: the first name of the next page, so that Down past the last row
+  // turns the page exactly when there is more to show.
+  launcher.pwadAhead = NextMatch(false);
 }
 
 void PwadPageForward() {

@@ -7,7 +7,9 @@
 #include "actions/doc_viewer.h"
 #include "actions/tool_runner.h"
 #include "core/launcher_state.h"
+#include "core/window_table.h"
 #include "platform/console.h"
+#include "screen/primitives.h"
 #include "screen/title.h"
 
 namespace {
@@ -23,7 +25,8 @@ const SelectOneGroup selectOneGroups[kWindowCount + 1] = {
     {},  // slot 0
     {},  // Map
     {{&launcher.modemConnected, &launcher.modemWait, &launcher.modemCall}, 3},
-    {{&launcher.comPort[1], &launcher.comPort[2], &launcher.comPort[3], &launcher.comPort[4]}, 4},
+    {{&launcher.comPort[1], &launcher.comPort[2], &launcher.comPort[3], &launcher.comPort[4]},
+     kComPortItems},
     {},  // Patches
     {{&launcher.connectModem, &launcher.connectIpx, &launcher.connectSerial}, 3},
     {{&launcher.players[1], &launcher.players[2], &launcher.players[3], &launcher.players[4]}, 4},
@@ -44,12 +47,6 @@ const ToggleItem toggleItems[] = {
     {Patches, 4, &launcher.patchExtras}, {MiscOptions, 1, &launcher.noMonsters},
     {MiscOptions, 4, &launcher.respawn},
 };
-
-int ReadKey() {
-  int key = GetKey();
-  launcher.lastKey = static_cast<unsigned char>(key);
-  return key;
-}
 
 // One key without echo; a key from low to high becomes the digit, any other keeps the old one.
 void ReadDigit(std::string& digit, char low, char high) {
@@ -132,8 +129,8 @@ void SelectMiscItem(int item) {
   if (item == 2 || item == 3 || item == 5) {
     // Typed values echo in yellow on blue where the marks show them.
     MoveCursor(launcher.windowX[MiscOptions] + 11, launcher.windowY[MiscOptions] + item);
-    SetTextColour(14);
-    SetBackColour(1);
+    SetTextColour(Yellow);
+    SetBackColour(Blue);
   }
   if (item == 2) SelectTimer();
   if (item == 3) SelectSkill();
@@ -147,7 +144,7 @@ void SelectExtrasItem(int item) {
       DrawTitleFrame();
       break;
     case 2:
-      BuildGameCommandLine(2);
+      BuildGameCommandLine(CommandLineMode::BatchFile);
       break;
     case 3:
       ToolRunner("deuSF -sprite -add BHRSPRT0.WAD DSP.WAD", "DSP.WAD", 24);
@@ -166,7 +163,7 @@ void SelectExtrasItem(int item) {
 void SelectCurrentItem() {
   int window = launcher.currentWindow;
   ActivateWindow(window);
-  if (window < 1 || window > kWindowCount) return;
+  if (!IsWindow(window)) return;
   int item = launcher.windowItem[window];
 
   // Toggles treat every value but 0 as on, so Enter turns a hand-edited value off.

@@ -92,7 +92,7 @@ void SaveSettings(std::string_view fileName) {
 }
 
 void LoadSettings(std::string_view fileName) {
-  SetBackColour(1);
+  SetBackColour(Blue);
   ClearScreen();
   TextFile& file = launcher.sharedTextFile;
   AssignFile(file, fileName);

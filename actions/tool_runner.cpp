@@ -54,16 +54,9 @@ constexpr VersionStep kVersionSteps[] = {
 constexpr int kCancelled = 4;
 
 void DrawVersionBox() {
-  SetTextColour(11);
-  MoveCursor(29, 10);
-  WriteText("\xDA" + std::string(21, '\xC4') + "\xB7");
-  for (int row = 11; row <= 14; ++row) {
-    MoveCursor(29, row);
-    WriteText("\xB3" + std::string(21, ' ') + "\xBA");
-  }
-  MoveCursor(29, 15);
-  WriteText("\xD4" + std::string(21, '\xCD') + "\xBC");
-  SetTextColour(14);
+  SetTextColour(LightCyan);
+  DrawBox(29, 10, 21, 4);
+  SetTextColour(Yellow);
   MoveCursor(30, 11);
   WriteText("What version of DOOM?");
 }
@@ -75,8 +68,8 @@ void ToolRunner(std::string_view command, std::string_view productName, int mess
     ShowNotice(kPresentBefore, productName, messageWidth);
     return;
   }
-  SetBackColour(0);
-  SetTextColour(0);
+  SetBackColour(Black);
+  SetTextColour(Black);
   ClearScreen();
   if (productName == kBackupName) {
     // The patch changes the game executable in place, so it runs only once the backup exists.
@@ -95,19 +88,19 @@ void DoomVersionDialog() {
   int choice = 0;
   DrawVersionBox();
   for (;;) {
-    SetTextColour(choice == 1 ? 15 : 14);
+    SetTextColour(choice == 1 ? White : Yellow);
     MoveCursor(30, 13);
     WriteText("        1.666");
-    SetTextColour(choice == 2 ? 15 : 14);
+    SetTextColour(choice == 2 ? White : Yellow);
     MoveCursor(30, 14);
     WriteText("        1.9");
-    launcher.lastKey = static_cast<unsigned char>(GetKey());
-    // An extended key arrives as 0 and then its scan code: Up (0, "H") ends on 1.666.
-    unsigned char key = launcher.lastKey;
-    if (key == '8' || key == 'H') choice = 1;
-    if (key == '2' || key == 0) choice = 2;
-    if (key == 13) break;
-    if (key == 27) {
+    // A key without a character arrives as 0 and then its scan code, both read here: the 0
+    // picks 1.9, so Down (0, "P") ends on 1.9 and Up (0, "H") on 1.666.
+    int key = ReadKey();
+    if (key == KeyCode::KeypadUp || key == ScanCode::Up) choice = 1;
+    if (key == KeyCode::KeypadDown || key == KeyCode::Extended) choice = 2;
+    if (key == KeyCode::Enter) break;
+    if (key == KeyCode::Esc) {
       choice = kCancelled;
       break;
     }

@@ -1,13 +1,18 @@
-// The launcher's entry point: takes the terminal, runs the launcher, gives the terminal back
-// and ends with the launcher's exit code.
+// The launcher's entry point: answers --help and --version, or takes the terminal, runs the
+// launcher, gives the terminal back and ends with the launcher's exit code.
 
 #include <cstdlib>
+#include <iostream>
 
+#include "app/arguments.h"
 #include "app/main_loop.h"
 #include "platform/fatal.h"
 #include "platform/terminal.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (std::optional<int> answered = AnswerArguments(argc, argv, std::cout, std::cerr)) {
+    return *answered;
+  }
   StartTerminalConsole();
   int exitCode = 0;
   try {

@@ -15,72 +15,77 @@
 
 namespace {
 
-bool IsWindow(int w) {
-  return w >= 1 && w <= kWindowCount;
-}
-
 [[noreturn]] void ExitLauncher() {
   SaveSettings(launcher.settingsFileName);
-  SetBackColour(0);
-  SetTextColour(15);
+  SetBackColour(Black);
+  SetTextColour(White);
   ClearScreen();
   MessageBox(35, 11, 1, " BYE!");
   MoveCursor(1, 24);
   EndProgram(0);
 }
 
-// The keys that act the same in both modes. Returns whether the key was one of them.
-bool HandleCommonKey(unsigned char key) {
+// The keys that act the same in both modes; any other key does nothing. A scan code is
+// matched as a character, so the letter of the same code acts as the key ("D" launches like
+// F10, "C" shows the line like F9).
+void HandleCommonKey(unsigned char key) {
   switch (key) {
-    case 27:
+    case KeyCode::Esc:
     case 'e':
       ExitLauncher();
-    case ';':
+    case ScanCode::F1:
       ShowHelp();
-      return true;
-    case 'D':
-      BuildGameCommandLine(1);
-      return true;
+      break;
+    case ScanCode::F10:
+      BuildGameCommandLine(CommandLineMode::Launch);
+      // Whatever the game or a notice left goes: the whole screen comes back, title included.
+      DrawTitleFrame();
+      break;
+    case ScanCode::F9:
+      ShowGameCommandLine();
+      DrawTitleFrame();
+      break;
     case 's':
       SaveSettings(launcher.settingsFileName);
-      return true;
+      break;
     case 'l':
       LoadSettings(launcher.settingsFileName);
-      return true;
+      break;
     case 'r':
-      launcher.moveX = 29;
-      launcher.moveY = 10;
+      // The place being moved goes back to the MAP window's start place.
+      launcher.moveX = windowTable[Map].startX;
+      launcher.moveY = windowTable[Map].startY;
       LoadSettings("bhrstart.bak");
-      return true;
+      break;
     default:
-      return false;
+      break;
   }
 }
 
 // Arrow keys, their keypad digits and Space in Window-Move mode. The digits move every window
-// within its bounds, exactly like the arrows.
+// within its bounds, exactly like the arrows; a typed "H", "P", "K" or "M" does the same.
 void HandleMoveKey(unsigned char key) {
   LauncherState& s = launcher;
   const WindowGeometry* window =
       IsWindow(s.currentWindow) ? &windowTable[s.currentWindow] : nullptr;
   switch (key) {
-    case '8':
-    case 'H':
+    case KeyCode::KeypadUp:
+    case ScanCode::Up:
       --s.moveY;
       break;
-    case '2':
-    case 'P':
+    case KeyCode::KeypadDown:
+    case ScanCode::Down:
       if (window && s.moveY < window->downBound) ++s.moveY;
       break;
-    case '4':
-    case 'K':
+    case KeyCode::KeypadLeft:
+    case ScanCode::Left:
       --s.moveX;
       break;
-    case '6':
-    case 'M':
+    case KeyCode::KeypadRight:
+    case ScanCode::Right:
       if (window && s.moveX < window->rightBound) ++s.moveX;
       break;
-    case ' ':
+    case KeyCode::Space:
       s.moveMode = 0;
       break;
     default:
@@ -92,37 +97,32 @@ void HandleMoveKey(unsigned char key) {
 void HandleChooseKey(unsigned char key) {
   LauncherState& s = launcher;
   switch (key) {
-    case '8':
-    case 'H':
+    case KeyCode::KeypadUp:
+    case ScanCode::Up:
       --s.currentItem;
       break;
-    case '2':
-    case 'P':
+    case KeyCode::KeypadDown:
+    case ScanCode::Down:
       ++s.currentItem;
       break;
-    case '4':
-    case 'K':
+    case KeyCode::KeypadLeft:
+    case ScanCode::Left:
       --s.currentWindow;
       break;
-    case '6':
-    case 'M':
+    case KeyCode::KeypadRight:
+    case ScanCode::Right:
       ++s.currentWindow;
       break;
-    case ' ':
+    case KeyCode::Space:
       s.moveMode = 1;
       break;
-    case 13:
+    case KeyCode::Enter:
       SelectCurrentItem();
       break;
     default:
       HandleCommonKey(key);
       break;
   }
-}
-
-unsigned char ReadLoopKey() {
-  launcher.lastKey = static_cast<unsigned char>(GetKey());
-  return launcher.lastKey;
 }
 
 void WindowMovePass() {
@@ -133,7 +133,7 @@ void WindowMovePass() {
     s.moveY = s.windowY[s.currentWindow];
   }
   DrawMarks();
-  HandleMoveKey(ReadLoopKey());
+  HandleMoveKey(ReadKey());
   if (s.moveX < 2) s.moveX = 2;
   if (s.moveY < 2) s.moveY = 2;
   if (IsWindow(s.currentWindow)) {
@@ -149,7 +149,7 @@ bool ChoosePass() {
   PlaceCursor(s.itemCount, s.currentItem, s.currentWindow, s.activeX, s.activeY);
   s.previousWindow = s.currentWindow;
   DrawMarks();
-  HandleChooseKey(ReadLoopKey());
+  HandleChooseKey(ReadKey());
   ShowHint();
   if (s.currentWindow == s.previousWindow + 1 || s.currentWindow == s.previousWindow - 1) {
     RememberItem(s.previousWindow);
@@ -157,8 +157,8 @@ bool ChoosePass() {
   }
   if (s.currentItem < 1) s.currentItem = 1;
   if (s.currentWindow == ComPort) {
-    if (s.currentItem > 4) s.currentItem = 4;
-    if (s.windowItem[ComPort] > 4) s.windowItem[ComPort] = 4;
+    if (s.currentItem > kComPortItems) s.currentItem = kComPortItems;
+    if (s.windowItem[ComPort] > kComPortItems) s.windowItem[ComPort] = kComPortItems;
   } else if (s.currentItem > s.itemCount) {
     s.currentItem = s.itemCount;
   }

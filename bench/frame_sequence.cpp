@@ -2,12 +2,13 @@
 
 #include <fstream>
 
-#include "core/launcher_state.h"
 #include "app/main_loop.h"
+#include "core/launcher_state.h"
 #include "platform/fatal.h"
 #include "platform/process.h"
 #include "platform/program_recorder.h"
 #include "platform/renderer.h"
+#include "tests/support/settings_file.h"
 
 namespace {
 
@@ -33,19 +34,10 @@ std::vector<Step> StandardSteps() {
 }
 
 void WriteSettingsFile(int moveMode, int window, int item) {
-  const int places[18] = {29, 10, 55, 19, 59, 14, 57, 8, 51, 3, 32, 2, 10, 3, 3, 8, 3, 17};
-  std::string text;
-  auto line = [&](const std::string& value) { text += value + "\r\n"; };
-  for (int place : places) line(std::to_string(place));
-  for (int n = 19; n <= 57; ++n) line("0");
-  line(std::to_string(window));  // 58: the active window
-  for (int w = 1; w <= kWindowCount; ++w) line(w == window ? std::to_string(item) : "1");
-  line(std::to_string(item));  // 68: the current item
-  line("2");
-  line("8");
-  line(std::string(kDefaultPhoneNumber));
-  line(std::to_string(moveMode));  // 72
-  line("0");
+  std::string text = SettingsText({{SettingsLine::CurrentWindow, std::to_string(window)},
+                                   {WindowItemLine(window), std::to_string(item)},
+                                   {SettingsLine::CurrentItem, std::to_string(item)},
+                                   {SettingsLine::MoveMode, std::to_string(moveMode)}});
   std::ofstream("bhrstart.cfg", std::ios::binary) << text;
 }
 

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "bench/frame_sequence.h"
 #include "app/main_loop.h"
+#include "bench/frame_sequence.h"
 #include "platform/fatal.h"
 #include "platform/process.h"
 #include "platform/program_recorder.h"

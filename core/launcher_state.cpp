@@ -1,6 +1,7 @@
 #include "core/launcher_state.h"
 
 #include "core/window_table.h"
+#include "platform/console.h"
 
 LauncherState launcher;
 
@@ -18,13 +19,13 @@ void GiveStartValues() {
   launcher.currentWindow = Map;
   launcher.moveMode = 1;
   launcher.phoneNumber = std::string(kDefaultPhoneNumber);
-  launcher.markBackground = 1;
-  launcher.activeFrameColor = 14;
+  launcher.markBackground = Blue;
+  launcher.activeFrameColor = Yellow;
   launcher.settingsFileName = "bhrstart.cfg";
 }
 
 void ActivateWindow(int w) {
-  if (w < 1 || w > kWindowCount) return;
+  if (!IsWindow(w)) return;
   launcher.itemCount = windowTable[w].itemCount;
   launcher.currentItem = launcher.windowItem[w];
   launcher.activeX = launcher.windowX[w];
@@ -32,7 +33,7 @@ void ActivateWindow(int w) {
 }
 
 void RememberItem(int w) {
-  if (w < 1 || w > kWindowCount) return;
+  if (!IsWindow(w)) return;
   launcher.windowItem[w] = launcher.currentItem;
 }
 

@@ -26,6 +26,10 @@ enum WindowId : SmallInt {
   Extras = 9,
 };
 constexpr int kWindowCount = 9;
+// Whether w names one of the nine windows.
+constexpr bool IsWindow(int w) {
+  return w >= Map && w <= kWindowCount;
+}
 constexpr int kDocLineCount = 220;
 constexpr int kPwadEntries = 20;
 constexpr size_t kShortTextLimit = 255;
@@ -44,8 +48,8 @@ struct LauncherState {
   Flag moveMode;  // 1 Window-Move mode, 0 Choose mode
   SmallInt moveX;
   SmallInt moveY;
-  SmallInt activeFrameColor;
-  SmallInt markBackground;
+  SmallInt activeFrameColor;  // a Colour: the active window's frame and every mark
+  SmallInt markBackground;    // a Colour: the background of the next mark
 
   // Choices.
   Flag mapPick[11];  // 1 typed episode and map, 2-9 fixed levels, 10 bonus level
@@ -68,7 +72,7 @@ struct LauncherState {
   // Texts, keyboard and files.
   std::string settingsFileName;
   std::string batchFileName;
-  std::string commandLine;
+  std::string commandLine;  // the game line, whole (no 255 cut)
   std::string shellCommand;
   std::string scratchText;
   unsigned char lastKey;
@@ -76,9 +80,11 @@ struct LauncherState {
   TextFile sharedTextFile;
   std::string docLines[kDocLineCount + 1];  // 1..220
 
-  // PWAD menu: the page's names (entry 1 the reference entry) and their chosen copies.
+  // PWAD menu: the page's names (entries 2-20; entry 1, before the first, stays empty), their
+  // chosen copies, and the next page's first name, read ahead ("" at the end of the list).
   std::string pwadNames[kPwadEntries + 1];
   std::string pwadChosen[kPwadEntries + 1];
+  std::string pwadAhead;
   SmallInt pwadCursor;
   SmallInt pwadPagesForward;
   Flag pwadRestart;

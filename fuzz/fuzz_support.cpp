@@ -25,8 +25,8 @@ void RemoveScratchDirectory() {
 void MakeArgumentsAbsolute(int* argc, char*** argv) {
   static std::vector<std::string> storage;
   static std::vector<char*> pointers;
-  const char* pathFlags[] = {"-artifact_prefix=", "-exact_artifact_path=", "-dict=",
-                             "-merge_control_file=", "-features_dir=", "-data_flow_trace=",
+  const char* pathFlags[] = {"-artifact_prefix=",    "-exact_artifact_path=", "-dict=",
+                             "-merge_control_file=", "-features_dir=",        "-data_flow_trace=",
                              "-mutation_graph_file="};
   storage.clear();
   for (int i = 0; i < *argc; ++i) {
@@ -86,7 +86,7 @@ void FuzzFailure(const std::string& message) {
 ModelReader::ModelReader(std::string_view bytes) : text(bytes.substr(0, bytes.find('\x1a'))) {}
 
 std::string ModelReader::ReadText() {
-  size_t end = text.find('\r', pos);
+  size_t end = text.find_first_of("\r\n", pos);
   if (end == std::string::npos) end = text.size();
   std::string line = text.substr(pos, std::min<size_t>(end - pos, 255));
   pos += line.size();
@@ -94,13 +94,13 @@ std::string ModelReader::ReadText() {
 }
 
 void ModelReader::SkipLine() {
-  size_t end = text.find('\r', pos);
+  size_t end = text.find_first_of("\r\n", pos);
   if (end == std::string::npos) {
     pos = text.size();
     return;
   }
   pos = end + 1;
-  if (pos < text.size() && text[pos] == '\n') ++pos;
+  if (text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
 }
 
 std::string ModelReader::ReadLineText() {
@@ -125,16 +125,19 @@ std::optional<int32_t> ModelWholeNumber(std::string_view text) {
   };
   if (!text.empty() && text[0] == '$') {
     std::string_view digits = text.substr(1);
-    if (digits.empty() || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string_view::npos) {
+    if (digits.empty() ||
+        digits.find_first_not_of("0123456789abcdefABCDEF") != std::string_view::npos) {
       return std::nullopt;
     }
     std::string_view value = significant(digits);
     if (value.size() > 8) return std::nullopt;
-    uint32_t pattern = value.empty() ? 0 : static_cast<uint32_t>(std::stoul(std::string(value), nullptr, 16));
+    uint32_t pattern =
+        value.empty() ? 0 : static_cast<uint32_t>(std::stoul(std::string(value), nullptr, 16));
     return static_cast<int32_t>(pattern);
   }
   bool negative = !text.empty() && text[0] == '-';
-  std::string_view digits = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? text.substr(1) : text;
+  std::string_view digits =
+      (!text.empty() && (text[0] == '-' || text[0] == '+')) ? text.substr(1) : text;
   if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {
     return std::nullopt;
   }

@@ -22,14 +22,14 @@ std::string ReadWholeFile(const std::string& name);
 
 // Ends the process with a message: a broken rule, reported like a crash.
 [[noreturn]] void FuzzFailure(const std::string& message);
-#define FUZZ_CHECK(condition, message)                                      \
-  do {                                                                      \
+#define FUZZ_CHECK(condition, message)                                       \
+  do {                                                                       \
     if (!(condition)) FuzzFailure(std::string(#condition ": ") + (message)); \
   } while (0)
 
 // The reading rules written out plainly: byte 26 or the end ends the text; a line ends at CR,
-// an LF right after it belongs to the line end; a text is cut at 255 characters; a number
-// passes over bytes up to 32 and takes the next run above 32, of which the first 32 count.
+// an LF right after it belongs to the line end, or at an LF alone; a text is cut at 255 characters;
+// a number passes over bytes up to 32 and takes the next run above 32, of which the first 32 count.
 struct ModelReader {
   std::string text;  // the bytes before the first 26
   size_t pos = 0;

@@ -1,7 +1,8 @@
 // Any byte stream through the key decoder, split into several DecodeKeyBytes calls at points
 // the input chooses, with DecodeKeyTimeout between some of them. The DOS codes that come out
-// are always valid (every 0 is followed by a known scan code), and without timeouts the
-// result does not depend on where the stream was split.
+// are always valid (every 0 is followed by a known scan code), without timeouts the result
+// does not depend on where the stream was split, and a terminal's reply string in front of
+// the stream (OSC, DCS, SOS, PM or APC up to BEL or Esc \) changes nothing.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,8 +14,8 @@
 
 namespace {
 
-const int kScanCodes[] = {59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 71, 72,
-                          73, 75, 77, 79, 80, 81, 82, 83, 133, 134};
+const int kScanCodes[] = {59, 60, 61, 62, 63, 64, 65, 66, 67, 68,  71,
+                          72, 73, 75, 77, 79, 80, 81, 82, 83, 133, 134};
 
 bool KnownScanCode(unsigned char code) {
   for (int known : kScanCodes) {
@@ -25,8 +26,11 @@ bool KnownScanCode(unsigned char code) {
 
 std::string Printable(const std::string& bytes) {
   std::string out;
-  for (unsigned char c : bytes) out += c >= 32 && c < 127 ? std::string(1, static_cast<char>(c))
-                                                          : "\\x" + std::string(1, "0123456789abcdef"[c >> 4]) + "0123456789abcdef"[c & 15];
+  for (unsigned char c : bytes) {
+    out += c >= 32 && c < 127
+               ? std::string(1, static_cast<char>(c))
+               : "\\x" + std::string(1, "0123456789abcdef"[c >> 4]) + "0123456789abcdef"[c & 15];
+  }
   return out;
 }
 
@@ -119,8 +123,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DecodeKeyTimeout(whole, wholeKeys);
   CheckCodes(wholeKeys, stream);
   FUZZ_CHECK(splitKeys == wholeKeys, "split decoding gives " + Printable(splitKeys) +
-                                         ", whole decoding " + Printable(wholeKeys) +
-                                         " for " + Printable(stream));
+                                         ", whole decoding " + Printable(wholeKeys) + " for " +
+                                         Printable(stream));
+
+  // A reply string made of the stream's own bytes (Esc and BEL left out), in front of it.
+  std::string body;
+  for (char c : stream) {
+    if (c != '\x1b' && c != '\a' && body.size() < 4000) body += c;
+  }
+  const char introducers[] = {']', 'P', 'X', '^', '_'};
+  std::string reply =
+      std::string("\x1b") + introducers[(flags >> 2) % 5] + body + (flags & 0x80 ? "\x1b\\" : "\a");
+  KeyDecoder replied = base;
+  std::string repliedKeys;
+  DecodeKeyBytes(replied, reply + stream, repliedKeys);
+  DecodeKeyTimeout(replied, repliedKeys);
+  FUZZ_CHECK(repliedKeys == wholeKeys, "a reply string in front gives " + Printable(repliedKeys) +
+                                           " instead of " + Printable(wholeKeys) + " for " +
+                                           Printable(stream));
 
   bool plain = true;
   for (unsigned char c : stream) plain = plain && c != 0x1b && c < 0x80;

@@ -8,24 +8,25 @@
 // WriteEditedSettings): the load takes any value as it is, so only the rules that no stored
 // value can break are checked then, besides crashes, hangs and accesses outside the buffers.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "core/launcher_state.h"
-#include "app/main_loop.h"
 #include "actions/settings.h"
+#include "app/main_loop.h"
+#include "core/launcher_state.h"
 #include "core/window_table.h"
 #include "fuzz_support.h"
-#include "platform/headless_console.h"
 #include "platform/fatal.h"
+#include "platform/headless_console.h"
 #include "platform/process.h"
 #include "platform/program_recorder.h"
+#include "tests/support/settings_file.h"
 
 namespace {
 
@@ -40,8 +41,8 @@ int CountOn(std::initializer_list<Flag> flags) {
 
 std::string Where() {
   const LauncherState& s = launcher;
-  return " (window " + std::to_string(s.currentWindow) + ", item " +
-         std::to_string(s.currentItem) + ", remembered " +
+  return " (window " + std::to_string(s.currentWindow) + ", item " + std::to_string(s.currentItem) +
+         ", remembered " +
          (s.currentWindow >= 1 && s.currentWindow <= kWindowCount
               ? std::to_string(s.windowItem[s.currentWindow])
               : std::string("-")) +
@@ -76,15 +77,17 @@ void CheckEveryRead() {
   FUZZ_CHECK(s.turboOn != 1 || s.turboValue > 0, "turbo on only with a turbo value");
   // The timer entry switches the timer on before its number is typed (Enter on item 2 of
   // MISC OPTIONS is the last key the loop read while it is open).
-  bool timerEntryOpen = s.moveMode == 0 && s.currentWindow == MiscOptions &&
-                        s.currentItem == 2 && s.lastKey == 13;
+  bool timerEntryOpen =
+      s.moveMode == 0 && s.currentWindow == MiscOptions && s.currentItem == 2 && s.lastKey == 13;
   if (!timerEntryOpen) FUZZ_CHECK(s.timerOn != 1 || s.timerValue > 0, "timer on only with a time");
   FUZZ_CHECK(s.episodeText.size() == 1 && s.episodeText[0] >= '1' && s.episodeText[0] <= '3',
              "episode digit 1-3");
   FUZZ_CHECK(s.mapText.size() == 1 && s.mapText[0] >= '1' && s.mapText[0] <= '9', "map digit 1-9");
-  for (const std::string* text : {&s.phoneNumber, &s.extraPwads, &s.commandLine, &s.scratchText}) {
+  for (const std::string* text : {&s.phoneNumber, &s.extraPwads, &s.scratchText}) {
     FUZZ_CHECK(text->size() <= 255, "short texts hold at most 255 characters");
   }
+  // The game line is kept whole; its pieces are bounded, so the line is too.
+  FUZZ_CHECK(s.commandLine.size() <= 1024, "the game line is the sum of bounded pieces");
 }
 
 // Rules of the active window while keys are read in Choose mode.
@@ -104,7 +107,8 @@ struct CheckingConsole : HeadlessConsole {
   long idlePolls = 0;
   bool stateRules = true;  // off for a hand-edited settings file
   void ReadKeys(std::string& keys, bool wait) override {
-    FUZZ_CHECK(launcher.sharedTextFile.handle == -1, "no file stays open across a key read" + Where());
+    FUZZ_CHECK(launcher.sharedTextFile.handle == -1,
+               "no file stays open across a key read" + Where());
     if (stateRules) CheckEveryRead();
     if (stateRules && launcher.moveMode == 0) CheckChooseRead();
     // Every wait reads a key; a loop that only asks whether one is waiting would never end.
@@ -122,11 +126,6 @@ struct CheckingConsole : HeadlessConsole {
 
 CheckingConsole checker;
 std::string startFile;  // the settings file of the start values
-std::vector<std::string> startLines;
-
-// Line kinds of the settings file: the three 32-bit numbers, the four texts, 16-bit values.
-bool NumberLine(int line) { return line >= 19 && line <= 21; }
-bool TextLine(int line) { return (line >= 69 && line <= 71) || line == 73; }
 
 // Input after the 254: a count of edits (at most 32), each a line byte (1-73 after % 73 + 1)
 // and its new value: two bytes (a 16-bit value, little-endian), four for lines 19-21, or a
@@ -136,19 +135,19 @@ std::string_view WriteEditedSettings(std::string_view input) {
   auto next = [&]() -> unsigned char {
     return at < input.size() ? static_cast<unsigned char>(input[at++]) : 0;
   };
-  std::vector<std::string> lines = startLines;
+  std::vector<std::string> lines = StartSettingsLines();
   for (int edits = next() % 33; edits > 0; --edits) {
-    int line = next() % 73 + 1;
-    if (TextLine(line)) {
+    int line = next() % kSettingsLines + 1;
+    if (KindOf(LineAt(line)) == LineKind::Text) {
       size_t length = std::min<size_t>(next(), input.size() - std::min(at, input.size()));
       std::string text(input.substr(at, length));
       at += length;
       // A line end inside would only shift the later lines; keep one value per line.
       for (char& c : text) {
-        if (c == '\r' || c == '\x1a') c = ' ';
+        if (c == '\r' || c == '\n' || c == '\x1a') c = ' ';
       }
       lines[line - 1] = text;
-    } else if (NumberLine(line)) {
+    } else if (KindOf(LineAt(line)) == LineKind::Number) {
       uint32_t value = next();
       value |= next() << 8;
       value |= next() << 16;
@@ -159,9 +158,7 @@ std::string_view WriteEditedSettings(std::string_view input) {
       lines[line - 1] = std::to_string(static_cast<int16_t>(value));
     }
   }
-  std::string file;
-  for (const std::string& line : lines) file += line + "\r\n";
-  WriteWholeFile("bhrstart.cfg", file);
+  WriteWholeFile("bhrstart.cfg", SettingsFileText(lines));
   return input.substr(std::min(at, input.size()));
 }
 
@@ -169,10 +166,10 @@ void PrepareDirectory() {
   EmptyWorkingDirectory();
   WriteWholeFile("bhr.txt", docText);
   WriteWholeFile("DOOM.EXE", "MZ");
-  const char* wads[] = {"BHRSPRT0.WAD", "bhrflat0.wad", "e1m1.wad",     "Maps.Wad", "a.wad",
-                        "b.wad",        "c.wad",        "d.wad",        "e.wad",    "f.wad",
-                        "g.wad",        "h.wad",        "i.wad",        "j.wad",    "k.wad",
-                        "l.wad",        "m.wad",        "n.wad",        "o.wad",    "p.wad",
+  const char* wads[] = {"BHRSPRT0.WAD", "bhrflat0.wad",   "e1m1.wad",     "Maps.Wad", "a.wad",
+                        "b.wad",        "c.wad",          "d.wad",        "e.wad",    "f.wad",
+                        "g.wad",        "h.wad",          "i.wad",        "j.wad",    "k.wad",
+                        "l.wad",        "m.wad",          "n.wad",        "o.wad",    "p.wad",
                         "q.wad",        "longername.wad", "two words.wad"};
   for (const char* wad : wads) WriteWholeFile(wad, "PWAD");
 }
@@ -191,13 +188,7 @@ static void SetUpOnce() {
                (line % 7 == 0 ? std::string(300, '=') : std::string()) + "\r\n";
   }
   StartHeadlessConsole();
-  GiveStartValues();
-  SaveSettings("start.cfg");
-  startFile = ReadWholeFile("start.cfg");
-  for (size_t at = 0, end; (end = startFile.find("\r\n", at)) != std::string::npos; at = end + 2) {
-    startLines.push_back(startFile.substr(at, end - at));
-  }
-  FUZZ_CHECK(startLines.size() == 73, "the start values fill 73 lines");
+  startFile = SettingsFileText(StartSettingsLines());
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -233,8 +224,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(backup == startFile, "the backup holds the start values");
   if (exitCode == 0) {
     std::string saved = ReadWholeFile("bhrstart.cfg");
-    // A text may hold a line feed of its own, never a CR.
-    FUZZ_CHECK(std::count(saved.begin(), saved.end(), '\r') == 73, "the exit saves 73 lines");
+    // Every line ends in CR LF; no text holds either.
+    FUZZ_CHECK(std::count(saved.begin(), saved.end(), '\r') == kSettingsLines,
+               "the exit saves 73 lines");
     std::string row;
     for (const Cell& cell : console.cells[11]) row += static_cast<char>(cell.glyph);
     FUZZ_CHECK(row.find(" BYE!") != std::string::npos, "the farewell notice is shown");

@@ -7,23 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "core/launcher_state.h"
 #include "actions/settings.h"
+#include "core/launcher_state.h"
 #include "fuzz_support.h"
-#include "platform/headless_console.h"
 #include "platform/fatal.h"
+#include "platform/headless_console.h"
+#include "tests/support/settings_file.h"
 
 namespace {
-
-enum class Kind { Small, Number, Text };
-
-// The 73 lines: window places, the three numbers, flags and items, three texts, the mode and
-// the extra files.
-Kind LineKind(int line) {
-  if (line >= 19 && line <= 21) return Kind::Number;
-  if ((line >= 69 && line <= 71) || line == 73) return Kind::Text;
-  return Kind::Small;
-}
 
 std::vector<std::string> SplitLines(const std::string& file) {
   std::vector<std::string> lines;
@@ -37,8 +28,6 @@ std::vector<std::string> SplitLines(const std::string& file) {
   return lines;
 }
 
-std::vector<std::string> startLines;
-
 }  // namespace
 
 static void SetUpOnce() {
@@ -49,8 +38,8 @@ static void SetUpOnce() {
   StartHeadlessConsole();
   GiveStartValues();
   SaveSettings("start.cfg");
-  startLines = SplitLines(ReadWholeFile("start.cfg"));
-  FUZZ_CHECK(startLines.size() == 73, "the start values fill 73 lines");
+  FUZZ_CHECK(SplitLines(ReadWholeFile("start.cfg")) == StartSettingsLines(),
+             "the start values are saved as the checked-in start lines");
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -59,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Byte 255 first: about 64 KB of blanks go in front (the next byte takes some off), which
   // the first number passes over, so that the lines straddle the end of the reader's buffer.
   if (size >= 2 && data[0] == 0xFF) {
-    bytes = std::string(sizeof launcher.sharedTextFile.in - (data[1] & 0x7F), ' ') + bytes.substr(2);
+    bytes =
+        std::string(sizeof launcher.sharedTextFile.in - (data[1] & 0x7F), ' ') + bytes.substr(2);
   }
   StartHeadlessConsole();
   GiveStartValues();
@@ -69,11 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ModelReader model(bytes);
   std::vector<std::string> expected;
   int failedLine = 0;
-  for (int line = 1; line <= 73; ++line) {
-    Kind kind = LineKind(line);
-    if (kind == Kind::Text) {
+  for (int line = 1; line <= kSettingsLines; ++line) {
+    LineKind kind = KindOf(LineAt(line));
+    if (kind == LineKind::Text) {
       std::string text = model.ReadLineText();
-      expected.push_back(line == 73 && text.empty() ? "0" : text);
+      expected.push_back(LineAt(line) == SettingsLine::ExtraPwads && text.empty() ? "0" : text);
       continue;
     }
     std::optional<int32_t> value = model.ReadNumber();
@@ -82,12 +72,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       failedLine = line;
       break;
     }
-    expected.push_back(kind == Kind::Small ? std::to_string(static_cast<int16_t>(*value))
-                                           : std::to_string(*value));
+    expected.push_back(kind == LineKind::Small ? std::to_string(static_cast<int16_t>(*value))
+                                               : std::to_string(*value));
   }
   // Fields after a failed line keep their start values.
   if (failedLine) {
-    for (int line = failedLine; line <= 73; ++line) expected.push_back(startLines[line - 1]);
+    for (int line = failedLine; line <= kSettingsLines; ++line) {
+      expected.push_back(StartSettingsLines()[line - 1]);
+    }
   }
 
   int exitCode = -1;
@@ -107,8 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   SaveSettings("saved.cfg");
   std::vector<std::string> saved = SplitLines(ReadWholeFile("saved.cfg"));
-  FUZZ_CHECK(saved.size() == 73, "a save writes 73 lines");
-  for (int line = 1; line <= 73; ++line) {
+  FUZZ_CHECK(saved.size() == static_cast<size_t>(kSettingsLines), "a save writes 73 lines");
+  for (int line = 1; line <= kSettingsLines; ++line) {
     FUZZ_CHECK(saved[line - 1] == expected[line - 1],
                "line " + std::to_string(line) + " loaded as \"" + saved[line - 1] +
                    "\", the rules read \"" + expected[line - 1] + "\"");

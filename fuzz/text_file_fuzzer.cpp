@@ -1,15 +1,16 @@
-// Any bytes as a text file (behind a long line when the input asks), read by a sequence of ReadText, SkipLine, ReadLineText,
-// ReadNumber and reopenings that the input's first bytes choose. Every result is compared
-// with a plain model of the reading rules; a text never exceeds 255 characters and never
-// holds CR or byte 26; past the end every text is empty and every number 0.
+// Any bytes as a text file (behind a long line when the input asks), read by a sequence of
+// ReadText, SkipLine, ReadLineText, ReadNumber and reopenings that the input's first bytes choose.
+// Every result is compared with a plain model of the reading rules; a text never exceeds 255
+// characters and never holds CR, LF or byte 26; past the end every text is empty and every number
+// 0.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "fuzz_support.h"
-#include "platform/headless_console.h"
 #include "platform/fatal.h"
+#include "platform/headless_console.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -21,6 +22,7 @@ void CheckText(const std::string& text, const std::string& expected, bool atEnd)
   FUZZ_CHECK(text.size() <= 255, "a text holds at most 255 characters");
   FUZZ_CHECK(text.find('\x1a') == std::string::npos, "no byte 26 inside a text");
   FUZZ_CHECK(text.find('\r') == std::string::npos, "no CR inside a text");
+  FUZZ_CHECK(text.find('\n') == std::string::npos, "no LF inside a text");
   if (atEnd) FUZZ_CHECK(text.empty(), "a text read after the end is empty");
   FUZZ_CHECK(text == expected, "read \"" + text + "\", the rules read \"" + expected + "\"");
 }
@@ -43,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   size_t opCount = std::min<size_t>(data[0] % 64, size - 1);
   const uint8_t* ops = data + 1;
-  std::string bytes = filler + std::string(reinterpret_cast<const char*>(data + 1 + opCount),
-                                           size - 1 - opCount);
+  std::string bytes =
+      filler + std::string(reinterpret_cast<const char*>(data + 1 + opCount), size - 1 - opCount);
   WriteWholeFile("sample.txt", bytes);
   StartHeadlessConsole();
 
@@ -74,8 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           exitCode = end.exitCode;
         }
         if (!expected) {
-          FUZZ_CHECK(exitCode == 106, "a number text that is none is error 106, got " +
-                                          std::to_string(exitCode));
+          FUZZ_CHECK(exitCode == 106,
+                     "a number text that is none is error 106, got " + std::to_string(exitCode));
           FUZZ_CHECK(file.handle == -1, "the fatal stop closes the file");
           return 0;
         }

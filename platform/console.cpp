@@ -12,6 +12,7 @@ ConsoleScreen console;
 namespace {
 
 constexpr size_t kNumberTextLimit = 32;
+constexpr size_t kLineLimit = 126;  // the longest typed line
 
 // Without a backend nothing is shown and no key can come.
 struct NoBackend : ConsoleBackend {
@@ -54,18 +55,19 @@ void LineFeed() {
   }
 }
 
+// The control codes act on the console; every other code is a glyph.
 void PutCharacter(unsigned char c) {
   switch (c) {
-    case 7:
+    case '\a':
       backend->Bell();
       return;
-    case 8:
+    case '\b':
       if (console.cursorColumn > 1) --console.cursorColumn;
       return;
-    case 10:
+    case '\n':
       LineFeed();
       return;
-    case 13:
+    case '\r':
       console.cursorColumn = 1;
       return;
     default:
@@ -148,6 +150,7 @@ void ClearScreen() {
     }
   }
   MarkAllWritten();
+  written.cleared = true;
   console.cursorColumn = 1;
   console.cursorRow = 1;
 }
@@ -161,7 +164,7 @@ int GetKey() {
   FillKeys(true);
   unsigned char key = static_cast<unsigned char>(pendingKeys.front());
   pendingKeys.erase(0, 1);
-  if (key == 3) BreakProgram();
+  if (key == KeyCode::CtrlC) BreakProgram();
   return key;
 }
 
@@ -180,23 +183,23 @@ std::string GetLine() {
   std::string line;
   for (;;) {
     int key = GetKey();
-    if (key == 0) {
+    if (key == KeyCode::Extended) {
       GetKey();  // the scan code of a key without a character: not part of a line
-    } else if (key == 13) {
+    } else if (key == KeyCode::Enter) {
       WriteText('\r');
       WriteText('\n');
       return line;
-    } else if (key == 8) {
+    } else if (key == KeyCode::Backspace) {
       if (!line.empty()) {
         line.pop_back();
         WriteText("\b \b");
       }
-    } else if (key == 27) {
+    } else if (key == KeyCode::Esc) {
       while (!line.empty()) {
         line.pop_back();
         WriteText("\b \b");
       }
-    } else if (key >= 32 && line.size() < 126) {
+    } else if (key >= KeyCode::Space && line.size() < kLineLimit) {
       line.push_back(static_cast<char>(key));
       WriteText(static_cast<char>(key));
     }

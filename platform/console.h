@@ -10,11 +10,31 @@
 constexpr int kScreenColumns = 80;
 constexpr int kScreenRows = 25;
 
+// The sixteen text colours by their numbers; a background takes only the first eight.
+enum Colour : unsigned char {
+  Black,
+  Blue,
+  Green,
+  Cyan,
+  Red,
+  Magenta,
+  Brown,
+  LightGrey,
+  DarkGrey,
+  LightBlue,
+  LightGreen,
+  LightCyan,
+  LightRed,
+  LightMagenta,
+  Yellow,
+  White,
+};
+
 // One character cell: a code-page-437 byte, foreground 0-15, background 0-7.
 struct Cell {
   unsigned char glyph = ' ';
-  unsigned char fg = 7;
-  unsigned char bg = 0;
+  unsigned char fg = LightGrey;
+  unsigned char bg = Black;
   bool operator==(const Cell&) const = default;
 };
 
@@ -22,8 +42,8 @@ struct ConsoleScreen {
   Cell cells[kScreenRows][kScreenColumns];  // [row - 1][column - 1]
   int cursorColumn = 1;                     // 1-based; may stand off the screen
   int cursorRow = 1;
-  int textColour = 7;
-  int backColour = 0;
+  int textColour = LightGrey;
+  int backColour = Black;
 };
 
 // The buffer every console operation writes; the renderer presents it.
@@ -57,8 +77,20 @@ std::optional<int32_t> GetNumber();
 // and before an outside program starts.
 void PresentScreen();
 
-// The scan codes of keys without a character.
+// Key codes as GetKey returns them: a key with a character gives that character.
+namespace KeyCode {
+constexpr int Extended = 0;  // a key without a character; its scan code comes next
+constexpr int CtrlC = 3, Backspace = 8, Enter = 13, Esc = 27, Space = ' ';
+// The numeric keypad's digits, which move the cursor and the windows like the arrow keys.
+constexpr int KeypadUp = '8', KeypadDown = '2', KeypadLeft = '4', KeypadRight = '6';
+}  // namespace KeyCode
+
+// The scan codes of keys without a character, as the second code after KeyCode::Extended.
+// They are compared as plain characters, so a typed letter with the same code acts as the
+// key: "H" as Up, "P" as Down, ";" as F1, "D" as F10.
 namespace ScanCode {
+constexpr int F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66, F9 = 67,
+              F10 = 68, F11 = 133, F12 = 134;
 constexpr int Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80, PgDn = 81,
-              Insert = 82, Delete = 83, F1 = 59, F10 = 68, F11 = 133, F12 = 134;
-}
+              Insert = 82, Delete = 83;
+}  // namespace ScanCode

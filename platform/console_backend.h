@@ -26,6 +26,7 @@ struct ConsoleBackend {
 // program. ClearScreen and a scroll count as writing every cell.
 struct WrittenCells {
   bool cells[kScreenRows][kScreenColumns] = {};
+  bool cleared = false;  // ClearScreen has run
 };
 const WrittenCells& CellsWrittenSinceResume();
 // The terminal has just been taken back: no cell counts as written any more.

@@ -52,7 +52,9 @@ void AppendUtf8(std::string& out, char32_t c) {
 
 }  // namespace
 
-char32_t Cp437ToUnicode(unsigned char code) { return table[code]; }
+char32_t Cp437ToUnicode(unsigned char code) {
+  return table[code];
+}
 
 std::string Cp437ToUtf8(unsigned char code) {
   std::string out;
@@ -77,12 +79,20 @@ int UnicodeToCp437(char32_t character) {
 char Cp437ToAscii(unsigned char code) {
   if (code >= 0x20 && code < 0x7F) return static_cast<char>(code);
   switch (table[code]) {
-    case 0x2502: case 0x2551: return '|';
-    case 0x2500: return '-';
-    case 0x2550: return '=';
-    case 0x2666: return '*';
-    case 0x0020: case 0x00A0: return ' ';
-    default: break;
+    case 0x2502:
+    case 0x2551:
+      return '|';
+    case 0x2500:
+      return '-';
+    case 0x2550:
+      return '=';
+    case 0x2666:
+      return '*';
+    case 0x0020:
+    case 0x00A0:
+      return ' ';
+    default:
+      break;
   }
   if (table[code] >= 0x2500 && table[code] < 0x2580) return '+';
   return '?';

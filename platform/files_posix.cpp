@@ -1,7 +1,7 @@
+#include "platform/files.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
-
-#include "platform/files.h"
 
 // The running search of a SearchRecord: the open directory, read on demand.
 struct HostSearch {

@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr char kEsc = '\x1b';
 constexpr size_t kLongestSequence = 256;  // a longer one is cut and swallowed as garbage
 
 // The fixed forms: xterm and VT220 (both cursor-key modes), rxvt and the Linux console.
@@ -13,6 +12,7 @@ struct KeyForm {
   const char* bytes;
   int scanCode;
 };
+// clang-format off
 const KeyForm standardForms[] = {
     {"\x1b[A", ScanCode::Up},
     {"\x1bOA", ScanCode::Up},
@@ -42,28 +42,29 @@ const KeyForm standardForms[] = {
     {"\x1b[3~", ScanCode::Delete},
     {"\x1b[5~", ScanCode::PgUp},
     {"\x1b[6~", ScanCode::PgDn},
-    {"\x1bOP", 59},
-    {"\x1bOQ", 60},
-    {"\x1bOR", 61},
-    {"\x1bOS", 62},
-    {"\x1b[11~", 59},
-    {"\x1b[12~", 60},
-    {"\x1b[13~", 61},
-    {"\x1b[14~", 62},
-    {"\x1b[15~", 63},
-    {"\x1b[17~", 64},
-    {"\x1b[18~", 65},
-    {"\x1b[19~", 66},
-    {"\x1b[20~", 67},
+    {"\x1bOP", ScanCode::F1},
+    {"\x1bOQ", ScanCode::F2},
+    {"\x1bOR", ScanCode::F3},
+    {"\x1bOS", ScanCode::F4},
+    {"\x1b[11~", ScanCode::F1},
+    {"\x1b[12~", ScanCode::F2},
+    {"\x1b[13~", ScanCode::F3},
+    {"\x1b[14~", ScanCode::F4},
+    {"\x1b[15~", ScanCode::F5},
+    {"\x1b[17~", ScanCode::F6},
+    {"\x1b[18~", ScanCode::F7},
+    {"\x1b[19~", ScanCode::F8},
+    {"\x1b[20~", ScanCode::F9},
     {"\x1b[21~", ScanCode::F10},
     {"\x1b[23~", ScanCode::F11},
     {"\x1b[24~", ScanCode::F12},
-    {"\x1b[[A", 59},
-    {"\x1b[[B", 60},
-    {"\x1b[[C", 61},
-    {"\x1b[[D", 62},
-    {"\x1b[[E", 63},
+    {"\x1b[[A", ScanCode::F1},
+    {"\x1b[[B", ScanCode::F2},
+    {"\x1b[[C", ScanCode::F3},
+    {"\x1b[[D", ScanCode::F4},
+    {"\x1b[[E", ScanCode::F5},
 };
+// clang-format on
 
 // The keypad in application mode sends its characters as SS3 sequences.
 const std::pair<const char*, char> keypadForms[] = {
@@ -84,6 +85,31 @@ const std::string* Lookup(const KeyDecoder& decoder, std::string_view sequence) 
   return nullptr;
 }
 
+// Strings a terminal sends in reply (OSC, DCS, SOS, PM, APC: Esc and ] P X ^ _), ended by
+// BEL or by Esc \. A longer one is cut here and swallowed as garbage, so that a string that
+// never ends cannot hold back the keys after it for more than this many bytes.
+constexpr size_t kLongestControlString = 4096;
+constexpr char kBel = '\a';
+constexpr char kStringTerminatorEnd = '\\';
+constexpr unsigned char kEightBitCsi = 0x9B;
+
+bool StartsControlString(unsigned char second) {
+  return second == ']' || second == 'P' || second == 'X' || second == '^' || second == '_';
+}
+
+size_t ControlStringLength(std::string_view bytes) {
+  for (size_t i = 2; i < bytes.size(); ++i) {
+    if (bytes[i] == kBel) return i + 1;
+    if (bytes[i] == KeyCode::Esc) {
+      if (i + 1 == bytes.size()) return 0;
+      // Esc and anything but \ breaks the string off: that Esc starts afresh.
+      return bytes[i + 1] == kStringTerminatorEnd ? i + 2 : i;
+    }
+    if (i + 1 >= kLongestControlString) return i + 1;
+  }
+  return 0;
+}
+
 // The length of the escape sequence at the start of `bytes`; 0 while it is incomplete.
 size_t SequenceLength(std::string_view bytes) {
   if (bytes.size() < 2) return 0;
@@ -91,6 +117,10 @@ size_t SequenceLength(std::string_view bytes) {
   if (second == '[' && bytes.size() >= 3 && bytes[2] == '[') {
     return bytes.size() >= 4 ? 4 : 0;  // Linux console: Esc [ [ and one letter
   }
+  if (second == '[' && bytes.size() >= 3 && bytes[2] == 'M') {
+    return bytes.size() >= 6 ? 6 : 0;  // an X10 mouse report: Esc [ M and three bytes
+  }
+  if (StartsControlString(second)) return ControlStringLength(bytes);
   if (second == '[' || second == 'O') {
     for (size_t i = 2; i < bytes.size(); ++i) {
       unsigned char c = static_cast<unsigned char>(bytes[i]);
@@ -151,7 +181,7 @@ void DecodeEscape(KeyDecoder& decoder, std::string& keys, size_t& used, bool& in
   }
   used = length;
   if (length == 1) {
-    keys.push_back(kEsc);
+    keys.push_back(KeyCode::Esc);
     return;
   }
   std::string sequence(bytes.substr(0, length));
@@ -199,7 +229,7 @@ KeyDecoder StandardKeyDecoder() {
 }
 
 void AddKeySequence(KeyDecoder& decoder, std::string_view bytes, int scanCode) {
-  if (bytes.size() < 2 || bytes[0] != kEsc) return;
+  if (bytes.size() < 2 || bytes[0] != KeyCode::Esc) return;
   std::string codes{'\0', static_cast<char>(scanCode)};
   for (auto& entry : decoder.sequences) {
     if (entry.first == bytes) {
@@ -216,14 +246,19 @@ void DecodeKeyBytes(KeyDecoder& decoder, std::string_view bytes, std::string& ke
     unsigned char first = static_cast<unsigned char>(decoder.pending[0]);
     size_t used = 1;
     bool incomplete = false;
-    if (first == kEsc) {
+    if (first == kEightBitCsi) {
+      // The one-byte CSI of a terminal in 8-bit mode: read as Esc [, the same sequences.
+      decoder.pending.replace(0, 1, "\x1b[");
+      continue;
+    }
+    if (first == KeyCode::Esc) {
       DecodeEscape(decoder, keys, used, incomplete);
     } else if (first >= 0x80) {
       DecodeUtf8(decoder.pending, keys, used, incomplete);
     } else if (first == '\r' || first == '\n') {
-      keys.push_back('\r');
+      keys.push_back(KeyCode::Enter);
     } else if (first == 0x7F || first == '\b') {
-      keys.push_back('\b');
+      keys.push_back(KeyCode::Backspace);
     } else if (first != 0) {  // a 0 would start a scan code that never comes
       keys.push_back(static_cast<char>(first));
     }
@@ -233,7 +268,7 @@ void DecodeKeyBytes(KeyDecoder& decoder, std::string_view bytes, std::string& ke
 }
 
 void DecodeKeyTimeout(KeyDecoder& decoder, std::string& keys) {
-  if (decoder.pending == "\x1b") keys.push_back(kEsc);
+  if (decoder.pending == "\x1b") keys.push_back(KeyCode::Esc);
   decoder.pending.clear();
 }
 

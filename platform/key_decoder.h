@@ -1,8 +1,10 @@
 #pragma once
 // Turns the bytes a terminal sends into DOS key codes: one character, or 0 and a scan code
 // for a key without a character. Escape sequences are decoded whole; one that is not known
-// is swallowed whole. Pure: the terminal backend feeds it bytes and tells it when the wait
-// for the rest of a sequence has run out.
+// is swallowed whole, and so are strings the terminal sends in reply (OSC, DCS, SOS, PM and
+// APC, up to BEL or Esc \, at most 4096 bytes), mouse reports and the 8-bit CSI's sequences.
+// Pure: the terminal backend feeds it bytes and tells it when the wait for the rest of a
+// sequence has run out.
 
 #include <string>
 #include <string_view>

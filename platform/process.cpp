@@ -66,14 +66,18 @@ void RunCommandInterpreter(std::string_view parameters) {
   PresentScreen();
   CurrentConsoleBackend().Suspend();
   HostIgnoreBreak();
-  const char* comspec = std::getenv("COMSPEC");
-  if (comspec && *comspec) {
-    HostStartInterpreter(comspec, parameters);
-  } else {
+  if (BuiltInInterpreterRuns()) {
     RunBuiltInInterpreter(CommandOf(parameters));
+  } else {
+    HostStartInterpreter(std::getenv("COMSPEC"), parameters);
   }
   HostRestoreBreak();
   CurrentConsoleBackend().Resume();
+}
+
+bool BuiltInInterpreterRuns() {
+  const char* comspec = std::getenv("COMSPEC");
+  return !comspec || !*comspec;
 }
 
 void RunBuiltInInterpreter(std::string_view command) {

@@ -12,6 +12,9 @@
 // arguments split at blanks. No POSIX shell is ever involved.
 void RunCommandInterpreter(std::string_view parameters);
 
+// Whether commands go to the built-in interpreter: COMSPEC is unset or empty.
+bool BuiltInInterpreterRuns();
+
 // The built-in interpreter on its own (the command without "/C ").
 void RunBuiltInInterpreter(std::string_view command);
 

@@ -1,5 +1,6 @@
 #pragma once
-// The host half of the outside programs, used only by platform/process.cpp.
+// The host half of the outside programs, used by platform/process.cpp (and, for its signal
+// handlers, by the host's terminal code).
 
 #include <string>
 #include <string_view>
@@ -15,6 +16,11 @@ std::string HostFindProgram(const std::string& word);
 void HostStartAndWait(const std::string& program, const std::vector<std::string>& words);
 // Starts the command interpreter COMSPEC with the one parameter text and waits for it.
 void HostStartInterpreter(const std::string& comspec, std::string_view parameters);
-// While an outside program runs, the keys that end the launcher go to the program instead.
+// While an outside program runs, the keys that end the launcher go to the program instead,
+// and a job-control stop stops the launcher at once, the terminal being the program's.
 void HostIgnoreBreak();
 void HostRestoreBreak();
+// Ends the outside program that is running, with every process of its group, and takes the
+// terminal back from it; false when none runs. Async-signal-safe: for the signals that end
+// the launcher.
+bool HostEndRunningProgram(int signalNumber);

@@ -3,6 +3,8 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,7 +19,12 @@ extern char** environ;
 
 namespace {
 
-struct sigaction savedInterrupt, savedQuit;
+struct sigaction savedInterrupt, savedQuit, savedStop;
+
+// The outside program being waited for (0: none), and whether it runs as a process group of
+// its own in the terminal's foreground. Read by the signal handlers.
+volatile sig_atomic_t runningChild = 0;
+volatile sig_atomic_t childOwnsTerminal = 0;
 
 bool IsRegular(const std::string& path, struct stat& st) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -149,8 +156,37 @@ std::string HostFindProgram(const std::string& word) {
   return {};
 }
 
+namespace {
+
+// Makes `group` the terminal's foreground process group. A process of a background group
+// may do so only with SIGTTOU held back. Async-signal-safe.
+void GiveTerminalTo(pid_t group) {
+  sigset_t hold, old;
+  sigemptyset(&hold);
+  sigaddset(&hold, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &hold, &old);
+  tcsetpgrp(STDIN_FILENO, group);
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+// The program was stopped from the keyboard (Ctrl-Z): the launcher takes the terminal back
+// and stops too, so that the shell gets it; once continued in the foreground, the program
+// gets the terminal and runs on. Where nothing can continue the launcher (no job control),
+// the stop comes to nothing and the program runs on at once.
+void StopAlongWithProgram(pid_t child) {
+  GiveTerminalTo(getpgrp());
+  raise(SIGTSTP);
+  if (tcgetpgrp(STDIN_FILENO) == getpgrp()) GiveTerminalTo(child);
+  kill(-child, SIGCONT);
+}
+
+}  // namespace
+
 // Starts the program with these arguments and waits for it; the child gets the default
-// handlers of the signals the launcher ignores, and its status is never looked at.
+// handlers of the signals the launcher ignores, and its status is never looked at. Where the
+// launcher holds the terminal, the program runs as a process group of its own in the
+// terminal's foreground, as a shell runs a job: the keyboard's signals reach it alone, and
+// the launcher can end it whole.
 void HostStartAndWait(const std::string& program, const std::vector<std::string>& words) {
   std::vector<char*> argv;
   for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
@@ -158,19 +194,79 @@ void HostStartAndWait(const std::string& program, const std::vector<std::string>
 
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
   sigset_t defaults, noMask;
   sigemptyset(&defaults);
-  for (int signal : {SIGINT, SIGQUIT, SIGXFSZ, SIGPIPE}) sigaddset(&defaults, signal);
+  for (int signal : {SIGINT, SIGQUIT, SIGXFSZ, SIGPIPE, SIGTSTP}) sigaddset(&defaults, signal);
   sigemptyset(&noMask);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setsigmask(&attributes, &noMask);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-  pid_t child;
-  int error = posix_spawn(&child, program.c_str(), nullptr, &attributes, argv.data(), environ);
-  posix_spawnattr_destroy(&attributes);
-  if (error != 0) return;
-  while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+  short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+  bool ownGroup = isatty(STDIN_FILENO) && tcgetpgrp(STDIN_FILENO) == getpgrp();
+  if (ownGroup) {
+    posix_spawnattr_setpgroup(&attributes, 0);
+    flags |= POSIX_SPAWN_SETPGROUP;
+    ownGroup = posix_spawn_file_actions_addtcsetpgrp_np(&actions, STDIN_FILENO) == 0;
+    if (!ownGroup) flags &= ~POSIX_SPAWN_SETPGROUP;
   }
+  posix_spawnattr_setflags(&attributes, flags);
+
+  // The signals that end the launcher wait until the handlers know the program.
+  sigset_t ending, old;
+  sigemptyset(&ending);
+  for (int signal : {SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, signal);
+  sigprocmask(SIG_BLOCK, &ending, &old);
+  pid_t child;
+  int error = posix_spawn(&child, program.c_str(), ownGroup ? &actions : nullptr, &attributes,
+                          argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  if (error == 0) {
+    childOwnsTerminal = ownGroup;
+    runningChild = child;
+  }
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+  if (error != 0) return;
+
+  for (;;) {
+    int status = 0;
+    pid_t done = waitpid(child, &status, ownGroup ? WUNTRACED : 0);
+    if (done < 0 && errno == EINTR) continue;
+    if (done == child && WIFSTOPPED(status)) {
+      StopAlongWithProgram(child);
+      continue;
+    }
+    break;
+  }
+  runningChild = 0;
+  if (ownGroup) GiveTerminalTo(getpgrp());
+  childOwnsTerminal = 0;
+}
+
+bool HostEndRunningProgram(int signalNumber) {
+  pid_t child = runningChild;
+  if (child <= 0) return false;
+  // The whole group, so that what the program started in turn goes too; a stopped one must
+  // run to see the signal.
+  pid_t target = childOwnsTerminal ? -child : child;
+  kill(target, signalNumber);
+  kill(target, SIGCONT);
+  constexpr int kGraceSteps = 100;  // 10 ms each: a second to end on its own
+  timespec step = {0, 10 * 1000 * 1000};
+  bool gone = false;
+  for (int i = 0; i < kGraceSteps && !gone; ++i) {
+    waitpid(child, nullptr, WNOHANG);  // reaped once it has ended, so that it counts as gone
+    gone = kill(target, 0) != 0;
+    if (!gone) nanosleep(&step, nullptr);
+  }
+  if (!gone) {
+    kill(target, SIGKILL);
+    waitpid(child, nullptr, 0);
+  }
+  runningChild = 0;
+  if (childOwnsTerminal) GiveTerminalTo(getpgrp());
+  return true;
 }
 
 void HostStartInterpreter(const std::string& comspec, std::string_view parameters) {
@@ -183,9 +279,13 @@ void HostIgnoreBreak() {
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGINT, &ignore, &savedInterrupt);
   sigaction(SIGQUIT, &ignore, &savedQuit);
+  struct sigaction stop = ignore;
+  stop.sa_handler = SIG_DFL;
+  sigaction(SIGTSTP, &stop, &savedStop);
 }
 
 void HostRestoreBreak() {
   sigaction(SIGINT, &savedInterrupt, nullptr);
   sigaction(SIGQUIT, &savedQuit, nullptr);
+  sigaction(SIGTSTP, &savedStop, nullptr);
 }

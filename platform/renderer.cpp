@@ -35,27 +35,42 @@ void AppendColours(std::string& out, const std::string& foreground, const std::s
   }
 }
 
+// Where the terminal has no colours, the screen's usual backgrounds show as they are and
+// every other one (the cursor bar, the highlighted entries, the help and document pages)
+// in reverse video.
+bool ShowsReversed(int background) {
+  return background != 0 && background != 1;
+}
+
 // Brings the terminal's colours to those a cell needs. A blank keeps whatever foreground is
 // set, since it does not show.
 void SetColours(Renderer& r, std::string& out, const Cell& cell) {
   const TerminalCaps& caps = r.caps;
   bool fewColours = caps.colours < 16;
+  bool noColours = caps.colours < 8;
   int fg = Blank(cell.glyph) && r.coloursKnown ? r.foreground : cell.fg;
   bool wantBold = fewColours && (fg & 8);
+  bool wantReverse = noColours && ShowsReversed(cell.bg);
   bool setForeground = !r.coloursKnown || fg != r.foreground;
   bool setBackground = !r.coloursKnown || cell.bg != r.background;
-  if (!r.coloursKnown || (r.bold && !wantBold)) {
-    out += caps.resetColours;  // a clean start, and the only way to end bold
-    r.bold = false;
+  if (!r.coloursKnown || (r.bold && !wantBold) || (r.reverse && !wantReverse)) {
+    out += caps.resetColours;  // a clean start, and the only way to end bold or reverse
+    r.bold = r.reverse = false;
     setForeground = setBackground = true;
   }
   if (wantBold && !r.bold) {
     out += caps.bold;
     r.bold = true;
   }
-  int ansiForeground = fewColours ? AnsiColour(fg & 7) : AnsiColour(fg);
-  AppendColours(out, setForeground ? caps.foreground[ansiForeground] : std::string(),
-                setBackground ? caps.background[AnsiColour(cell.bg & 7)] : std::string());
+  if (wantReverse && !r.reverse) {
+    out += caps.reverse;
+    r.reverse = true;
+  }
+  if (!noColours) {
+    int ansiForeground = fewColours ? AnsiColour(fg & 7) : AnsiColour(fg);
+    AppendColours(out, setForeground ? caps.foreground[ansiForeground] : std::string(),
+                  setBackground ? caps.background[AnsiColour(cell.bg & 7)] : std::string());
+  }
   r.foreground = fg;
   r.background = cell.bg;
   r.coloursKnown = true;
@@ -122,6 +137,7 @@ TerminalCaps AnsiTerminalCaps(int colours, bool utf8) {
     }
   }
   caps.bold = "\x1b[1m";
+  caps.reverse = "\x1b[7m";
   caps.resetColours = "\x1b[m";
   caps.clear = "\x1b[H\x1b[2J";
   caps.cursorVisible = "\x1b[?25h";
@@ -133,26 +149,36 @@ TerminalCaps AnsiTerminalCaps(int colours, bool utf8) {
 void StartRenderer(Renderer& renderer, const TerminalCaps& caps) {
   renderer = Renderer{};
   renderer.caps = caps;
-  ForgetTerminal(renderer);
-  renderer.repaintAll = true;
+  RepaintAll(renderer);
 }
 
 void ForgetTerminal(Renderer& renderer) {
   for (auto& row : renderer.known) std::fill(std::begin(row), std::end(row), false);
   renderer.repaintAll = false;
+  renderer.clearDue = true;
   renderer.cursorColumn = renderer.cursorRow = 0;
   renderer.coloursKnown = false;
-  renderer.bold = false;
+  renderer.bold = renderer.reverse = false;
   ForgetWrittenCells();
 }
 
 void RepaintAll(Renderer& renderer) {
   ForgetTerminal(renderer);
   renderer.repaintAll = true;
+  renderer.clearDue = false;
 }
 
 std::string RenderScreen(Renderer& r, const ConsoleScreen& screen, const WrittenCells& written) {
   std::string out;
+  if (r.clearDue && written.cleared) {
+    // The launcher's first ClearScreen since an outside program: what the program left goes,
+    // wherever it stands, in the terminal's own colours.
+    out += r.caps.resetColours + r.caps.clear;
+    r.clearDue = false;
+    r.repaintAll = true;
+    r.coloursKnown = r.bold = r.reverse = false;
+    r.cursorColumn = r.cursorRow = 0;
+  }
   for (int row = 0; row < kScreenRows; ++row) {
     for (int column = 0; column < kScreenColumns; ++column) {
       // On a terminal that scrolls when its last cell is written, that cell stays as it is.

@@ -15,10 +15,14 @@ struct TerminalCaps {
   std::string foreground[16];                       // setaf by ANSI colour number
   std::string background[8];                        // setab by ANSI colour number
   std::string bold;
+  std::string reverse;       // reverse video (or standout where the terminal has no reverse)
   std::string resetColours;  // sgr0
   std::string clear;         // clears the terminal and homes the cursor
   std::string cursorVisible;
-  int colours = 16;              // fewer than 16: bright foregrounds are the low 8 in bold
+  // Fewer than 16: bright foregrounds are the low 8 in bold. Fewer than 8: no colour at all;
+  // a cell on any background but black or blue (the cursor bar, the highlighted entries,
+  // the help and document pages) shows in reverse video, bright text in bold.
+  int colours = 16;
   bool utf8 = true;              // false: ASCII look-alikes for the glyphs
   bool lastCellScrolls = false;  // writing the bottom right cell would scroll the terminal
 };
@@ -33,10 +37,12 @@ struct Renderer {
   bool repaintAll = true;                   // send every cell next time, written or not
   int cursorColumn = 0;                     // the terminal's cursor, 1-based; 0 = not known
   int cursorRow = 0;
-  bool coloursKnown = false;  // foreground, background and bold are the terminal's
+  bool coloursKnown = false;  // foreground, background, bold and reverse are the terminal's
   int foreground = 0;         // DOS numbers
   int background = 0;
   bool bold = false;
+  bool reverse = false;
+  bool clearDue = false;  // an outside program had the terminal: the next ClearScreen clears it
 };
 
 // A renderer for a terminal whose contents are not known: the first frame sends every cell.
@@ -50,7 +56,8 @@ std::string RenderScreen(Renderer& renderer, const ConsoleScreen& screen,
 
 // An outside program had the terminal: what it shows, where its cursor is and which colours
 // are set are no longer known. Cells the launcher does not write again stay as they are, so
-// the console's record of written cells starts afresh.
+// the console's record of written cells starts afresh; the first ClearScreen after this
+// clears the whole terminal (rows and columns beyond the launcher's too) and repaints.
 void ForgetTerminal(Renderer& renderer);
 
 // The terminal was cleared (start, resize): every cell is sent next time.

@@ -1,3 +1,5 @@
+#include "platform/terminal.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <string>
 
 #include "platform/console_backend.h"
-#include "platform/terminal.h"
 #include "platform/text_file.h"
 #include "platform/windows_console.h"
 
@@ -60,6 +61,9 @@ DWORD rawInputMode = 0;
 ConsoleFront front;
 COORD origin = {0, 0};  // the buffer cell where the screen's top left stands
 std::string readyKeys;  // decoded keys not yet handed to the console
+// An outside program had the console: the first clear of the screen clears the whole window,
+// also beyond the launcher's 80x25.
+bool clearWindowOnClear = false;
 
 // The launcher's own settings: key events with Ctrl-C as a key, window-size events, the
 // screen's code page, a visible cursor.
@@ -199,8 +203,30 @@ void ReadAvailableEvents() {
   }
 }
 
+// The whole window in the background the screen was cleared to.
+void ClearWindow(const ConsoleScreen& screen) {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(output, &info)) return;
+  SHORT width = info.srWindow.Right - info.srWindow.Left + 1;
+  WORD attribute = ToConsoleCell(Cell{' ', LightGrey, screen.cells[0][0].bg}).attribute;
+  DWORD done;
+  for (SHORT row = info.srWindow.Top; row <= info.srWindow.Bottom; ++row) {
+    FillConsoleOutputCharacterW(output, L' ', width, {info.srWindow.Left, row}, &done);
+    FillConsoleOutputAttribute(output, attribute, width, {info.srWindow.Left, row}, &done);
+  }
+  Cell cleared[kScreenRows][kScreenColumns];
+  for (auto& row : cleared) {
+    for (Cell& cell : row) cell = Cell{' ', LightGrey, screen.cells[0][0].bg};
+  }
+  ForgetFront(front, cleared);
+}
+
 void Win32ConsoleBackend::Present(const ConsoleScreen& screen) {
   if (tooSmall || suspended) return;
+  if (clearWindowOnClear && CellsWrittenSinceResume().cleared) {
+    ClearWindow(screen);
+    clearWindowOnClear = false;
+  }
   CellRectangle changed = NextPresentation(front, screen, CellsWrittenSinceResume());
   if (!changed.Empty()) {
     static CHAR_INFO cells[kScreenRows * kScreenColumns];
@@ -262,6 +288,7 @@ void Win32ConsoleBackend::Resume() {
   ReadBack(shown);
   ForgetFront(front, shown);
   ForgetWrittenCells();
+  clearWindowOnClear = true;
   if (tooSmall) ShowTooSmallNotice();
 }
 

@@ -57,6 +57,12 @@ int PeekByte(TextFile& file) {
   return c;
 }
 
+// The first `wanted` byte in [start, end), or end when there is none.
+const char* FirstOf(const char* start, const char* end, char wanted) {
+  const void* found = std::memchr(start, wanted, static_cast<size_t>(end - start));
+  return found ? static_cast<const char*>(found) : end;
+}
+
 void WriteOut(TextFile& file) {
   if (!file.out.empty()) HostWrite(file, file.out.data(), file.out.size());
   file.out.clear();
@@ -108,7 +114,7 @@ std::string ReadText(TextFile& file) {
   RequireReading(file);
   std::string text;
   int c;
-  while (text.size() < kTextLimit && (c = PeekByte(file)) >= 0 && c != '\r') {
+  while (text.size() < kTextLimit && (c = PeekByte(file)) >= 0 && c != '\r' && c != '\n') {
     text += static_cast<char>(c);
     ++file.inPos;
   }
@@ -122,14 +128,9 @@ void SkipLine(TextFile& file) {
     const char* start = file.in + file.inPos;
     const char* end = file.in + file.inLen;
     // The line end or the end of the text, whichever comes first.
-    size_t length = static_cast<size_t>(end - start);
-    const char* stop = static_cast<const char*>(std::memchr(start, '\r', length));
-    if (stop) length = static_cast<size_t>(stop - start);
-    if (const void* eot = std::memchr(start, kEndOfText, length)) {
-      stop = static_cast<const char*>(eot);
-    } else if (!stop) {
-      stop = end;
-    }
+    const char* stop = FirstOf(start, end, '\r');
+    stop = FirstOf(start, stop, '\n');
+    stop = FirstOf(start, stop, kEndOfText);
     file.inPos += static_cast<size_t>(stop - start);
     if (stop == end) continue;
     if (*stop == kEndOfText) {
@@ -137,7 +138,8 @@ void SkipLine(TextFile& file) {
       return;
     }
     ++file.inPos;
-    if (PeekByte(file) == '\n') ++file.inPos;
+    // A CR LF pair is one line end, also when the pair straddles two buffers.
+    if (*stop == '\r' && PeekByte(file) == '\n') ++file.inPos;
     return;
   }
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Text files in the working directory, as the launcher reads and writes them: CR LF written,
-// a line ends at CR (an LF right after it belongs to the line end), byte 26 or the physical
-// end ends the text, texts are cut at 255 characters. Every operation checks its result and
-// calls the fatal I/O stop with the DOS error number. Names resolve ignoring case.
+// a line ends at CR (an LF right after it belongs to the line end) or at an LF alone, as
+// files written on Unix have it; byte 26 or the physical end ends the text, texts are cut at 255
+// characters. Every operation checks its result and calls the fatal I/O stop with the DOS error
+// number. Names resolve ignoring case.
 
 #include <cstdint>
 #include <string>
@@ -13,7 +14,8 @@ struct TextFile {
   intptr_t handle = -1;  // the host's open file; -1 when closed
   bool writing = false;
   std::string path;      // the entry actually used, after case-insensitive resolution
-  std::string tempPath;  // writing: the new content goes here and replaces `path` on close
+  std::string tempPath;  // writing: the new content goes here and replaces `path` on close;
+                         // empty when `path` itself is written over (see RewriteFile)
   std::string out;       // writing: bytes not yet written
   char in[65536];        // reading: the buffer
   size_t inPos = 0;
@@ -29,6 +31,9 @@ void AssignFile(TextFile& file, std::string_view name);
 void ResetFile(TextFile& file);
 // Creates or empties the file. The old content stays whole until CloseFile puts the new one
 // in its place, so a write that fails half-way never leaves a half-written file behind.
+// A file that cannot be replaced without changing it otherwise (it has more names, another
+// owner, or its directory takes no new file) is written over in place at CloseFile and
+// flushed: it keeps its links, owner and mode. Every file keeps its mode.
 void RewriteFile(TextFile& file);
 void WriteString(TextFile& file, std::string_view text);
 void WriteNumber(TextFile& file, int64_t value);

@@ -1,3 +1,5 @@
+#include "platform/text_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +11,6 @@
 
 #include "platform/fatal.h"
 #include "platform/files.h"
-#include "platform/text_file.h"
 #include "platform/text_file_host.h"
 
 namespace {
@@ -67,6 +68,40 @@ size_t HostRead(TextFile& file, char* buffer, size_t size) {
   return static_cast<size_t>(got);
 }
 
+namespace {
+
+// A hidden file beside the target that takes the new content until HostCommit; -1 (and
+// errno) when the directory refuses it.
+int CreateBesideTarget(TextFile& file) {
+  static unsigned counter = 0;
+  std::string directory = DirectoryOf(file.path);
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    file.tempPath = directory + ".bhrstart-" + std::to_string(getpid()) + "-" +
+                    std::to_string(++counter) + ".tmp";
+    fd = open(file.tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST && errno != EINTR) break;
+  }
+  if (fd < 0) {
+    int error = errno;
+    file.tempPath.clear();
+    errno = error;
+  }
+  return fd;
+}
+
+// Gives the new file the old one's group and mode; false when the group cannot be had.
+bool TakeGroupAndMode(int fd, const struct stat& old) {
+  struct stat made;
+  if (fstat(fd, &made) != 0) return false;
+  if (made.st_gid != old.st_gid && fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+    return false;
+  }
+  return fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+}  // namespace
+
 void HostCreateForWriting(TextFile& file) {
   IgnoreFileSizeSignal();
   file.path = FollowLinks(ResolveDosName(file.name));
@@ -83,25 +118,29 @@ void HostCreateForWriting(TextFile& file) {
   }
   if (!exists && errno != ENOENT) FailWithErrno(file, false, FailPlace::Create);
 
-  // The new content goes to a hidden file beside the target until CloseFile.
-  static unsigned counter = 0;
-  std::string directory = DirectoryOf(file.path);
-  int fd = -1;
-  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    file.tempPath = directory + ".bhrstart-" + std::to_string(getpid()) + "-" +
-                    std::to_string(++counter) + ".tmp";
-    fd = open(file.tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST && errno != EINTR) break;
-  }
-  if (fd < 0) {
-    int error = errno;
+  // Safest: the new content goes to a hidden file beside the target, which takes the name at
+  // CloseFile in one step. A file with other names or another owner, or one in a directory
+  // that refuses new files, is written over in place instead, as careful editors do; that
+  // keeps its links, owner and mode.
+  bool inPlace = exists && (old.st_nlink > 1 || old.st_uid != geteuid());
+  int fd = inPlace ? -1 : CreateBesideTarget(file);
+  if (fd < 0 && !exists) FailWithErrno(file, false, FailPlace::Create);
+  if (fd >= 0 && exists && !TakeGroupAndMode(fd, old)) {
+    close(fd);
+    unlink(file.tempPath.c_str());
     file.tempPath.clear();
-    errno = error;
-    FailWithErrno(file, false, FailPlace::Create);
+    fd = -1;
   }
+  if (fd >= 0) {
+    file.handle = fd;
+    file.unfinishedSlot = NoteUnfinishedFile(file.tempPath);
+    return;
+  }
+  do {
+    fd = open(file.path.c_str(), O_WRONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) FailWithErrno(file, false, FailPlace::Create);
   file.handle = fd;
-  file.unfinishedSlot = NoteUnfinishedFile(file.tempPath);
-  if (exists) fchmod(fd, old.st_mode & 07777);
 }
 
 void HostWrite(TextFile& file, const char* data, size_t size) {
@@ -116,15 +155,30 @@ void HostWrite(TextFile& file, const char* data, size_t size) {
 }
 
 void HostCommit(TextFile& file) {
-  if (file.durable && fsync(Descriptor(file)) != 0) FailWithErrno(file, true, FailPlace::Close);
+  int fd = Descriptor(file);
+  bool inPlace = file.tempPath.empty();
+  bool flush = file.durable;
+  struct stat st;
+  if (inPlace && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    // Written over from the start: what is left of a longer old content goes, and the file
+    // reaches the disk, since there is no old copy to fall back on. (A device or a pipe the
+    // name leads to just takes the bytes.)
+    off_t length = lseek(fd, 0, SEEK_CUR);
+    if (length < 0 || ftruncate(fd, length) != 0) FailWithErrno(file, true, FailPlace::Close);
+    flush = true;
+  } else if (inPlace) {
+    flush = false;
+  }
+  if (flush && fsync(fd) != 0) FailWithErrno(file, true, FailPlace::Close);
   // Linux closes the descriptor even when close() is interrupted.
-  if (close(Descriptor(file)) != 0 && errno != EINTR) {
+  if (close(fd) != 0 && errno != EINTR) {
     int error = errno;
     file.handle = -1;
     errno = error;
     FailWithErrno(file, true, FailPlace::Close);
   }
   file.handle = -1;
+  if (inPlace) return;
   if (rename(file.tempPath.c_str(), file.path.c_str()) != 0) {
     FailWithErrno(file, false, FailPlace::Close);
   }

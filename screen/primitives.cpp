@@ -8,32 +8,30 @@
 
 namespace {
 
-// Code-page-437 frame characters.
-constexpr char kTopLeft = '\xDA';      // ┌
-constexpr char kTopRight = '\xB7';     // ╖
-constexpr char kSide = '\xB3';         // │
-constexpr char kDoubleSide = '\xBA';   // ║
-constexpr char kBottomLeft = '\xD4';   // ╘
-constexpr char kBottomRight = '\xBC';  // ╝
-constexpr char kDash = '\xC4';         // ─
-constexpr char kDoubleDash = '\xCD';   // ═
-constexpr char kMarkGlyph = '\x04';    // ♦
-
 // The lowest row a frame's top may have so that its bottom border stays on row 23.
 constexpr int kLowestBottomRow = 22;
 constexpr int kMaxBodyRows = 11;
 
-std::string Repeat(char c, int count) {
-  return std::string(std::max(count, 0), c);
+// One body row of a box: the sides and innerWidth blanks, which take the current background
+// and so erase what lay under the box.
+void DrawBoxRow(int column, int row, int innerWidth) {
+  MoveCursor(column, row);
+  WriteText(kSide);
+  WriteText(Repeat(' ', innerWidth));
+  WriteText(kDoubleSide);
 }
 
 }  // namespace
 
+std::string Repeat(char glyph, int count) {
+  return std::string(std::max(count, 0), glyph);
+}
+
 void DrawItemRow(int column, int row, std::string_view label) {
   MoveCursor(column, row);
-  SetTextColour(11);
+  SetTextColour(LightCyan);
   WriteText("( )");
-  SetTextColour(15);
+  SetTextColour(White);
   WriteText(label);
 }
 
@@ -42,28 +40,23 @@ void DrawFrame(int column, int row, int dashCount, int padCount, int rowCount, i
   // A frame that would reach below row 23 is lifted; the caller's items keep their row.
   if (row + rowCount > kLowestBottomRow) row = kLowestBottomRow - rowCount;
   const std::string dashes = Repeat(kDash, std::clamp(dashCount - 1, 0, 9));
-  const std::string blanks = Repeat(' ', 6 + std::clamp(padCount, 0, 19));
 
   SetTextColour(frameColour);
   MoveCursor(column, row);
   WriteText(kTopLeft);
   WriteText(dashes);
-  SetTextColour(11);
+  SetTextColour(LightCyan);
   WriteText('*');
-  SetTextColour(15);
+  SetTextColour(White);
   WriteText(title);
-  SetTextColour(11);
+  SetTextColour(LightCyan);
   WriteText('*');
   SetTextColour(frameColour);
   WriteText(dashes);
   WriteText(kTopRight);
 
-  // The blank cells take the current background and so erase what lay under the window.
   for (int i = 1; i <= std::min(rowCount, kMaxBodyRows); ++i) {
-    MoveCursor(column, row + i);
-    WriteText(kSide);
-    WriteText(blanks);
-    WriteText(kDoubleSide);
+    DrawBoxRow(column, row + i, 6 + std::clamp(padCount, 0, 19));
   }
 
   MoveCursor(column, row + rowCount + 1);
@@ -72,30 +65,68 @@ void DrawFrame(int column, int row, int dashCount, int padCount, int rowCount, i
   WriteText(kBottomRight);
 }
 
-void MessageBox(int column, int row, int width, std::string_view text) {
-  SetBackColour(1);
-  SetTextColour(11);
-  const int inner = 6 + std::clamp(width - 8, 0, 22);
+void DrawBox(int column, int row, int innerWidth, int innerRows) {
   MoveCursor(column, row);
   WriteText(kTopLeft);
-  WriteText(Repeat(kDash, inner));
+  WriteText(Repeat(kDash, innerWidth));
   WriteText(kTopRight);
-  MoveCursor(column, row + 1);
-  WriteText(kSide);
-  WriteText(Repeat(' ', inner));
-  WriteText(kDoubleSide);
-  MoveCursor(column, row + 2);
+  for (int i = 1; i <= innerRows; ++i) DrawBoxRow(column, row + i, innerWidth);
+  MoveCursor(column, row + innerRows + 1);
   WriteText(kBottomLeft);
-  WriteText(Repeat(kDoubleDash, inner));
+  WriteText(Repeat(kDoubleDash, innerWidth));
   WriteText(kBottomRight);
+}
+
+void MessageBox(int column, int row, int width, std::string_view text) {
+  SetBackColour(Blue);
+  SetTextColour(LightCyan);
+  DrawBox(column, row, 6 + std::clamp(width - 8, 0, 22), 1);
   // The text is not cut: a long one runs over the right side.
   MoveCursor(column + 1, row + 1);
-  SetTextColour(14);
+  SetTextColour(Yellow);
   WriteText(text);
 }
 
-void WaitKey() {
+int ReadKey() {
   launcher.lastKey = static_cast<unsigned char>(GetKey());
+  return launcher.lastKey;
+}
+
+void WaitKey() {
+  ReadKey();
+}
+
+void NoticeBox(const std::vector<std::string>& rows) {
+  const int count = std::min(static_cast<int>(rows.size()), kScreenRows - 2);
+  size_t longest = 0;
+  for (int i = 0; i < count; ++i) longest = std::max(longest, rows[i].size());
+  const int inner = static_cast<int>(std::min<size_t>(longest, kNoticeTextWidth)) + 2;
+  const int column = (kScreenColumns - inner - 2) / 2 + 1;
+  const int top = (kScreenRows - count - 2) / 2 + 1;
+
+  SetBackColour(Blue);
+  SetTextColour(LightCyan);
+  MoveCursor(column, top);
+  WriteText(kTopLeft + Repeat(kDash, inner) + kTopRight);
+  for (int i = 0; i < count; ++i) {
+    std::string text = rows[i].substr(0, kNoticeTextWidth);
+    text.resize(inner - 2, ' ');
+    MoveCursor(column, top + 1 + i);
+    SetTextColour(LightCyan);
+    WriteText(kSide);
+    SetTextColour(Yellow);
+    WriteText(' ' + text + ' ');
+    SetTextColour(LightCyan);
+    WriteText(kDoubleSide);
+  }
+  MoveCursor(column, top + count + 1);
+  WriteText(kBottomLeft + Repeat(kDoubleDash, inner) + kBottomRight);
+}
+
+void WaitWholeKey() {
+  WaitKey();
+  // The scan code of a key without a character is already waiting behind its 0.
+  if (launcher.lastKey == KeyCode::Extended && KeyWaiting()) GetKey();
 }
 
 void DrawMark(int column, int row, int item) {
@@ -103,12 +134,9 @@ void DrawMark(int column, int row, int item) {
   SetBackColour(launcher.markBackground);
   SetTextColour(launcher.activeFrameColor);
   WriteText(kMarkGlyph);
-  launcher.markBackground = 1;
+  launcher.markBackground = Blue;
 }
 
 void DrawHelpRow(int row) {
-  MoveCursor(14, row);
-  WriteText(kSide);
-  WriteText(Repeat(' ', 52));
-  WriteText(kDoubleSide);
+  DrawBoxRow(kHelpColumn, row, kHelpInnerWidth);
 }

@@ -11,10 +11,8 @@ namespace {
 constexpr int kHintColumn = 7;
 constexpr int kHintRow = 25;
 constexpr int kHintWidth = 67;
-
-std::string Repeat(char c, int count) {
-  return std::string(count, c);
-}
+constexpr int kHelpTop = 3;
+constexpr int kHelpInnerRows = 18;  // rows 4 to 21
 
 // The hint of every item; a window with `everyItem` shows that one for all its items.
 struct WindowHints {
@@ -65,7 +63,7 @@ const WindowHints hintTable[kWindowCount + 1] = {
 };
 
 const char* HintFor(int w, int item) {
-  if (w < 1 || w > kWindowCount) return nullptr;
+  if (!IsWindow(w)) return nullptr;
   const WindowHints& hints = hintTable[w];
   if (hints.everyItem) return hints.everyItem;
   if (item < 1 || item > 11) return nullptr;
@@ -76,12 +74,12 @@ const char* HintFor(int w, int item) {
 struct HelpLine {
   int row;
   int column;
-  int colour;
+  Colour colour;
   const char* text;
 };
 
-constexpr int kHeading = 14;
-constexpr int kBody = 10;
+constexpr Colour kHeading = Yellow;
+constexpr Colour kBody = LightGreen;
 
 const HelpLine helpText[] = {
     {4, 15, kHeading, "Installation:"},
@@ -109,55 +107,55 @@ const HelpLine helpText[] = {
 }  // namespace
 
 void DrawTitleFrame() {
-  SetBackColour(1);
+  SetBackColour(Blue);
   ClearScreen();
 
   // Row 1: the title line.
-  SetTextColour(9);
-  WriteText('\xDA');
-  WriteText(Repeat('\xC4', 26));
-  SetTextColour(11);
+  SetTextColour(LightBlue);
+  WriteText(kTopLeft);
+  WriteText(Repeat(kDash, 26));
+  SetTextColour(LightCyan);
   WriteText('*');
-  SetTextColour(15);
+  SetTextColour(White);
   WriteText("BRASSHOLLOWRUN STARTUP");
-  SetTextColour(11);
+  SetTextColour(LightCyan);
   WriteText('*');
-  SetTextColour(9);
-  WriteText(Repeat('\xC4', 3));
-  SetTextColour(11);
+  SetTextColour(LightBlue);
+  WriteText(Repeat(kDash, 3));
+  SetTextColour(LightCyan);
   WriteText("v1.1");
-  SetTextColour(9);
-  WriteText(Repeat('\xC4', 3) + "*Morwenglas*" + Repeat('\xC4', 5) + '\xB7');
+  SetTextColour(LightBlue);
+  WriteText(Repeat(kDash, 3) + "*Morwenglas*" + Repeat(kDash, 5) + kTopRight);
   WriteLine("");
 
   // Rows 2 to 23: the sides. Column 80 is never written.
-  for (int row = 2; row <= 23; ++row) WriteLine('\xB3' + Repeat(' ', 77) + '\xBA');
+  for (int row = 2; row <= 23; ++row) WriteLine(kSide + Repeat(' ', 77) + kDoubleSide);
 
   // Row 24: the top of the hint box with its captions.
-  WriteText('\xB3' + Repeat(' ', 4) + '\xDA' + Repeat('\xC4', 4) + "Press F1 for more help" +
-            Repeat('\xC4', 3));
-  SetTextColour(11);
+  WriteText(kSide + Repeat(' ', 4) + kTopLeft + Repeat(kDash, 4) + "Press F1 for more help" +
+            Repeat(kDash, 3));
+  SetTextColour(LightCyan);
   WriteText('*');
-  SetTextColour(15);
+  SetTextColour(White);
   WriteText("HINT");
-  SetTextColour(11);
+  SetTextColour(LightCyan);
   WriteText('*');
-  SetTextColour(9);
-  WriteLine(Repeat('\xC4', 5) + "Press F10 to play BHR!" + Repeat('\xC4', 5) + '\xBF' +
-            Repeat(' ', 4) + '\xBA');
+  SetTextColour(LightBlue);
+  WriteLine(Repeat(kDash, 5) + "Press F10 to play BHR!" + Repeat(kDash, 5) + kHintTopRight +
+            Repeat(' ', 4) + kDoubleSide);
 
   // Row 25: the bottom border around the black hint line; no line end, so nothing scrolls.
-  WriteText('\xD4' + Repeat('\xCD', 4) + '\xBE');
-  SetBackColour(0);
+  WriteText(kBottomLeft + Repeat(kDoubleDash, 4) + kHintBottomLeft);
+  SetBackColour(Black);
   WriteText(Repeat(' ', kHintWidth));
-  SetBackColour(1);
-  WriteText('\xD4' + Repeat('\xCD', 4) + '\xBC');
+  SetBackColour(Blue);
+  WriteText(kBottomLeft + Repeat(kDoubleDash, 4) + kBottomRight);
 }
 
 void ShowHint() {
   MoveCursor(kHintColumn, kHintRow);
-  SetBackColour(0);
-  SetTextColour(5);
+  SetBackColour(Black);
+  SetTextColour(Magenta);
   WriteText(Repeat(' ', kHintWidth));
   MoveCursor(kHintColumn, kHintRow);
   if (const char* hint = HintFor(launcher.currentWindow, launcher.currentItem)) WriteText(hint);
@@ -165,21 +163,17 @@ void ShowHint() {
 
 void ShowModePrompt() {
   MoveCursor(10, kHintRow);
-  SetTextColour(15);
-  SetBackColour(0);
+  SetTextColour(White);
+  SetBackColour(Black);
   WriteText("Press Spacebar to toggle between Window-Move and Choose mode");
-  SetBackColour(1);
+  SetBackColour(Blue);
 }
 
 void ShowHelp() {
   // Drawn over the screen as it is: what lies outside the frame stays visible.
-  MoveCursor(14, 3);
-  SetBackColour(2);
-  SetTextColour(10);
-  WriteText('\xDA' + Repeat('\xC4', 52) + '\xB7');
-  for (int row = 4; row <= 21; ++row) DrawHelpRow(row);
-  MoveCursor(14, 22);
-  WriteText('\xD4' + Repeat('\xCD', 52) + '\xBC');
+  SetBackColour(Green);
+  SetTextColour(LightGreen);
+  DrawBox(kHelpColumn, kHelpTop, kHelpInnerWidth, kHelpInnerRows);
 
   for (const HelpLine& line : helpText) {
     MoveCursor(line.column, line.row);

@@ -11,10 +11,6 @@
 
 namespace {
 
-bool IsWindow(int w) {
-  return w >= 1 && w <= kWindowCount;
-}
-
 // Where an item's "( )" starts in a window standing at (column, row). Items stand at the
 // window's item offset, one row each; ComPort's items past its two rows continue in a second
 // column seven cells further right. A number that names no window gets the usual column + 1.
@@ -94,7 +90,7 @@ const MarkEntry markTable[] = {
 }  // namespace
 
 void MarkItem(int w, int item) {
-  if (item == launcher.windowItem[w] && w == launcher.currentWindow) launcher.markBackground = 4;
+  if (item == launcher.windowItem[w] && w == launcher.currentWindow) launcher.markBackground = Red;
   const Place place = ItemPlace(w, item, launcher.windowX[w], launcher.windowY[w]);
   DrawMark(place.column - 1, launcher.windowY[w], place.row - launcher.windowY[w]);
 }
@@ -104,8 +100,8 @@ namespace {
 // A value written in white on blue after its mark, at window column + columnOffset on the
 // item's row.
 void WriteMarkValue(int w, int item, int columnOffset, std::string_view text) {
-  SetBackColour(1);
-  SetTextColour(15);
+  SetBackColour(Blue);
+  SetTextColour(White);
   MoveCursor(launcher.windowX[w] + columnOffset, launcher.windowY[w] + item);
   WriteText(text);
 }
@@ -113,7 +109,7 @@ void WriteMarkValue(int w, int item, int columnOffset, std::string_view text) {
 }  // namespace
 
 void DrawChoiceMarks() {
-  launcher.markBackground = 1;
+  launcher.markBackground = Blue;
   for (const MarkEntry& mark : markTable) {
     if (*mark.field != 1) continue;
     if (mark.extra == MarkExtra::FixedLevel) launcher.patchLevels = 1;
@@ -150,7 +146,7 @@ void DrawWindow(int w, int column, int row, int frameColour) {
 
 void DrawAllWindows(int active) {
   for (int w = 1; w <= kWindowCount; ++w) {
-    DrawWindow(w, launcher.windowX[w], launcher.windowY[w], 9);
+    DrawWindow(w, launcher.windowX[w], launcher.windowY[w], LightBlue);
   }
   // The active window once more on top, in its own frame colour.
   if (IsWindow(active)) {
@@ -161,32 +157,27 @@ void DrawAllWindows(int active) {
 
 void PlaceCursor(int count, int item, int window, int column, int row) {
   ShowHint();
-  SetBackColour(1);
-  SetTextColour(9);
+  SetBackColour(Blue);
+  SetTextColour(LightBlue);
   DrawAllWindows(window);
 
-  int cursorItem;
-  if (window == ComPort) {
-    cursorItem = std::min(item, 4);
-  } else {
-    cursorItem = std::min(item, count);
-  }
+  const int cursorItem = std::min(item, window == ComPort ? kComPortItems : count);
   const Place place = ItemPlace(window, cursorItem, column, row);
   MoveCursor(place.column, place.row);
-  SetBackColour(4);
-  SetTextColour(12);
+  SetBackColour(Red);
+  SetTextColour(LightRed);
   WriteText("( )");
 
   // The window remembers the highlighted item; ComPort's stays within its four items.
-  if (IsWindow(window)) launcher.windowItem[window] = launcher.currentItem;
+  RememberItem(window);
   if (window == ComPort) {
-    launcher.windowItem[ComPort] = std::min<SmallInt>(launcher.windowItem[ComPort], 4);
+    launcher.windowItem[ComPort] = std::min<SmallInt>(launcher.windowItem[ComPort], kComPortItems);
   }
 }
 
 void ShowEpisodeMap(std::string_view episodeText, std::string_view mapText) {
-  SetBackColour(1);
-  SetTextColour(15);
+  SetBackColour(Blue);
+  SetTextColour(White);
   MoveCursor(launcher.windowX[Map] + 12, launcher.windowY[Map] + 1);
   WriteText(episodeText);
   MoveCursor(launcher.windowX[Map] + 18, launcher.windowY[Map] + 1);

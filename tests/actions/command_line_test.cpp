@@ -1,5 +1,7 @@
 #include "actions/command_line.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -7,30 +9,35 @@
 
 #include "core/launcher_state.h"
 #include "platform/console.h"
+#include "support/host.h"
 #include "support/test_support.h"
-
-namespace {
-
-// Line `number` (1-based) of a CR LF text.
-std::string LineOf(const std::string& text, int number) {
-  size_t start = 0;
-  for (int i = 1; i < number; ++i) start = text.find("\r\n", start) + 2;
-  return text.substr(start, text.find("\r\n", start) - start);
-}
-
-}  // namespace
 
 class CommandLineTest : public LauncherTest {
  protected:
+  // Everything a line names is there, and PATH leads nowhere, so that only the working
+  // directory counts unless a case says otherwise.
+  void SetUp() override {
+    LauncherTest::SetUp();
+    const char* path = std::getenv("PATH");
+    savedPath = path ? path : "";
+    SetEnvironmentValue("PATH", (dir / "nowhere").string());
+    WriteGameFiles();
+    for (const char* pwad : {"A.WAD", "B.WAD", "X.WAD"}) WriteFile(pwad, "PWAD");
+  }
+  void TearDown() override {
+    SetEnvironmentValue("PATH", savedPath);
+    RemoveEnvironmentValue("COMSPEC");
+    LauncherTest::TearDown();
+  }
   // Builds in `mode` with the keys its notice may wait for; returns Run's exit code.
   int Build(int mode, std::string_view keys = {}) {
     Keys(keys);
-    return Run([mode] { BuildGameCommandLine(mode); });
+    return Run([mode] { BuildGameCommandLine(static_cast<CommandLineMode>(mode)); });
   }
   // The line a launch hands to the command interpreter, without its "/C ".
   std::string Launched() {
     programs.clear();
-    EXPECT_EQ(Build(1), -1);
+    EXPECT_EQ(Build(1), kReturned);
     if (programs.size() != 1) {
       ADD_FAILURE() << programs.size() << " programs started";
       return "";
@@ -38,6 +45,13 @@ class CommandLineTest : public LauncherTest {
     EXPECT_EQ(programs[0].substr(0, 3), "/C ");
     return programs[0].substr(3);
   }
+  // F9 with `keys`; returns Run's exit code.
+  int Show(std::string_view keys) {
+    Keys(keys);
+    return Run([] { ShowGameCommandLine(); });
+  }
+
+  std::string savedPath;
 };
 
 TEST_F(CommandLineTest, WorkedExamplesLaunchAndWriteTheSameLine) {
@@ -110,7 +124,7 @@ TEST_F(CommandLineTest, WorkedExamplesLaunchAndWriteTheSameLine) {
     EXPECT_EQ(Launched(), c.line);
     EXPECT_EQ(launcher.commandLine, c.line);
     EXPECT_FALSE(Exists("bhr.bat"));
-    EXPECT_EQ(Build(2, "x"), -1);
+    EXPECT_EQ(Build(2, "x"), kReturned);
     EXPECT_EQ(ReadFile("bhr.bat"), "@echo off\r\n" + c.line + "\r\n");
     std::filesystem::remove(dir / "bhr.bat");
   }
@@ -182,12 +196,258 @@ TEST_F(CommandLineTest, ExtraFilesOfZeroMeanNone) {
   EXPECT_EQ(launcher.extraPwads, " x.wad");
 }
 
-TEST_F(CommandLineTest, ALongLineIsCutAt255AndPassedWhole) {
-  launcher.extraPwads = " " + std::string(250, 'w');
-  std::string line = ("doom  -file " + launcher.extraPwads).substr(0, 255);
+TEST_F(CommandLineTest, ALongLineIsBuiltShownLaunchedAndWrittenWhole) {
+  // Every patch and a PWAD list near its own limit of 255: the line goes well past 255.
+  launcher.patchSprites = launcher.patchLevels = launcher.patchExtras = launcher.patchSounds = 1;
+  for (int i = 1; i <= 19; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "N%07d.WAD", i);
+    WriteFile(name, "PWAD");
+    launcher.extraPwads += std::string(" ") + name;
+  }
+  const std::string line =
+      "doom  -file dsp.wad dlv.wad dfl.wad dex.wad dfx.wad  " + launcher.extraPwads.substr(1);
+  ASSERT_EQ(line.size(), 299u);
+  EXPECT_EQ(line.substr(line.size() - 12), "N0000019.WAD");
+
   EXPECT_EQ(Launched(), line);
-  EXPECT_EQ(Build(2, "x"), -1);
+  EXPECT_EQ(Build(2, "x"), kReturned);
   EXPECT_EQ(ReadFile("bhr.bat"), "@echo off\r\n" + line + "\r\n");
+
+  // F9 shows it cut only at the box width, every blank in place, with its length.
+  StartHeadlessConsole();
+  EXPECT_EQ(Show("x"), kReturned);
+  auto boxRow = [](std::string_view text) {
+    std::string padded(text);
+    padded.resize(76, ' ');
+    return "│ " + padded + " ║";
+  };
+  std::string top = "┌", bottom = "╘";
+  for (int i = 0; i < 78; ++i) top += "─", bottom += "═";
+  EXPECT_TRUE(RowsAre(8, {"", top + "╖", boxRow(line.substr(0, 76)), boxRow(line.substr(76, 76)),
+                          boxRow(line.substr(152, 76)), boxRow(line.substr(228)), boxRow(""),
+                          boxRow("Length: 299 characters"), bottom + "╝", ""}))
+      << ScreenDump();
+}
+
+TEST_F(CommandLineTest, F9ShowsTheLineAndSavesAndRunsNothing) {
+  std::filesystem::remove(dir / "bhrstart.cfg");
+  launcher.respawn = 1;
+  SetBackColour(0);
+  ClearScreen();
+  // A key without a character closes the box whole: its scan code is not left behind.
+  EXPECT_EQ(Show(Key::Up), kReturned);
+  EXPECT_EQ(launcher.commandLine, "doom  -respawn -file");
+  EXPECT_TRUE(programs.empty());
+  EXPECT_FALSE(Exists("bhrstart.cfg"));
+  EXPECT_FALSE(Exists("bhr.bat"));
+  EXPECT_FALSE(KeyWaiting());
+  const std::string pad(27, ' ');
+  EXPECT_TRUE(RowsAre(10, {"", pad + "┌───────────────────────╖", pad + "│ doom  -respawn -file  ║",
+                           pad + "│                       ║", pad + "│ Length: 20 characters ║",
+                           pad + "╘═══════════════════════╝", ""}))
+      << ScreenDump();
+  // Light cyan frame and yellow text on blue.
+  EXPECT_EQ(ForegroundRow(12).substr(27, 25), "B" + std::string(23, 'E') + "B");
+  EXPECT_EQ(BackgroundRow(12).substr(27, 25), std::string(25, '1'));
+  EXPECT_EQ(ForegroundRow(11).substr(27, 25), std::string(25, 'B'));
+}
+
+// The text rows of the notice box on the screen, without frame and padding.
+std::vector<std::string> NoticeRows() {
+  std::vector<std::string> rows;
+  bool inside = false;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    std::string text = ScreenRow(row);
+    size_t start = text.find("│ ");
+    if (!inside) {
+      inside = text.find("┌") != std::string::npos;
+      continue;
+    }
+    if (text.find("╘") != std::string::npos || start == std::string::npos) break;
+    text = text.substr(start + std::string("│ ").size());
+    text = text.substr(0, text.rfind(" ║"));
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    rows.push_back(text);
+  }
+  return rows;
+}
+
+TEST_F(CommandLineTest, CallingWithoutANumberRunsNothingWithF10AndF9Alike) {
+  const std::string pad27(27, ' ');
+  struct Case {
+    const char* name;
+    std::function<void(LauncherState&)> choose;
+    std::vector<std::string> notice;
+  };
+  const std::vector<Case> cases = {
+      {"calling with no number",
+       [](LauncherState& s) {
+         s.players[2] = s.connectModem = s.comPort[1] = s.modemCall = 1;
+         s.phoneNumber = "";
+       },
+       {pad27 + "┌───────────────────────╖", pad27 + "│Type the number to call║",
+        pad27 + "╘═══════════════════════╝"}},
+      {"calling a number of blanks",
+       [](LauncherState& s) {
+         s.players[4] = s.connectModem = s.comPort[2] = s.modemCall = 1;
+         s.phoneNumber = "   ";
+       },
+       {pad27 + "┌───────────────────────╖", pad27 + "│Type the number to call║",
+        pad27 + "╘═══════════════════════╝"}},
+  };
+  WriteFile("bhr.bat", "@echo off\r\nold\r\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int mode : {1, 2, 9}) {
+      SCOPED_TRACE(mode == 9 ? "F9" : mode == 1 ? "F10" : "BHR.BAT");
+      GiveStartValues();
+      c.choose(launcher);
+      StartHeadlessConsole();
+      programs.clear();
+      EXPECT_EQ(mode == 9 ? Show("x") : Build(mode, "x"), kReturned);
+      EXPECT_TRUE(programs.empty());
+      EXPECT_EQ(ReadFile("bhr.bat"), "@echo off\r\nold\r\n");
+      EXPECT_TRUE(RowsAre(10, c.notice)) << ScreenDump();
+      EXPECT_EQ(launcher.lastKey, 'x');
+    }
+  }
+  // A number to call makes the line whole again.
+  GiveStartValues();
+  launcher.players[2] = launcher.connectModem = launcher.comPort[1] = launcher.modemCall = 1;
+  launcher.phoneNumber = "555";
+  EXPECT_EQ(Launched(), "sersetup -com1 -dial 555  -file");
+}
+
+TEST_F(CommandLineTest, AMissingFileOrGameIsNamedBeforeTheLaunch) {
+  std::filesystem::remove(dir / ProgramFileName("doom"));
+  std::filesystem::remove(dir / "DSP.WAD");
+  launcher.patchSprites = 1;
+  launcher.extraPwads = " X.WAD Q.WAD";
+  const std::string line = "doom  -file dsp.wad  X.WAD Q.WAD";
+  const std::string pad(13, ' ');
+  const std::vector<std::string> notice = {
+      pad + "┌───────────────────────────────────────────────────╖",
+      pad + "│ Missing for this game:                            ║",
+      pad + "│ doom: not found in this directory or on PATH      ║",
+      pad + "│ DSP.WAD: made by Build Graphics (Extra BHR Stuff) ║",
+      pad + "│ Not in this directory: Q.WAD                      ║",
+      pad + "│                                                   ║",
+      pad + "│ Enter: play anyway   Esc: back                    ║",
+      pad + "╘═══════════════════════════════════════════════════╝"};
+  struct Case {
+    std::string key;
+    bool launches;
+  };
+  for (const Case& c :
+       {Case{Key::Enter, true}, Case{Key::Esc, false}, Case{Key::Up, false}, Case{"y", false}}) {
+    SCOPED_TRACE(c.launches ? "Enter" : "another key");
+    std::filesystem::remove(dir / "bhrstart.cfg");
+    programs.clear();
+    StartHeadlessConsole();
+    Keys(c.key);
+    EXPECT_EQ(Run([] { BuildGameCommandLine(CommandLineMode::Launch); }), kReturned);
+    // Saved first either way, as for every launch.
+    EXPECT_TRUE(Exists("bhrstart.cfg"));
+    EXPECT_FALSE(KeyWaiting());
+    if (c.launches) {
+      EXPECT_EQ(programs, std::vector<std::string>{"/C " + line});
+      EXPECT_TRUE(RowsAre(9, {"", "", "", "", "", "", "", ""}));  // cleared for the game
+    } else {
+      EXPECT_TRUE(programs.empty());
+      EXPECT_TRUE(RowsAre(9, notice)) << ScreenDump();
+    }
+  }
+  // F9 shows the line whatever is missing: it runs nothing.
+  StartHeadlessConsole();
+  EXPECT_EQ(Show("x"), kReturned);
+  EXPECT_EQ(NoticeRows()[0], line);
+}
+
+TEST_F(CommandLineTest, WhatCountsAsMissing) {
+  struct Case {
+    const char* name;
+    std::function<void(LauncherState&)> arrange;
+    std::vector<std::string> missing;  // the rows between the heading and the blank row
+  };
+  const std::vector<Case> cases = {
+      {"nothing missing: no notice at all", [](LauncherState&) {}, {}},
+      {"the game is found ignoring case with .EXE left off, on PATH",
+       [this](LauncherState&) {
+         std::filesystem::remove(dir / ProgramFileName("doom"));
+         std::filesystem::create_directory(dir / "bin");
+         WriteFile("bin/DOOM.EXE", "MZ");
+         std::filesystem::permissions(dir / "bin/DOOM.EXE", std::filesystem::perms::owner_all);
+         SetEnvironmentValue("PATH", (dir / "bin").string());
+       },
+       {}},
+      {"a game file that cannot run is no game",
+       [this](LauncherState&) {
+         std::filesystem::permissions(dir / ProgramFileName("doom"),
+                                      std::filesystem::perms::owner_read);
+       },
+       // On Windows the name makes a program: a read-only one still runs.
+       ProgramsNeedExecutePermission()
+           ? std::vector<std::string>{"doom: not found in this directory or on PATH"}
+           : std::vector<std::string>{}},
+      {"with COMSPEC only the files count",
+       [this](LauncherState& s) {
+         std::filesystem::remove(dir / ProgramFileName("doom"));
+         std::filesystem::remove(dir / "DFX.WAD");
+         SetEnvironmentValue("COMSPEC", "/bin/true");
+         s.patchSounds = 1;
+       },
+       {"Not in this directory: DFX.WAD"}},
+      {"the driver is the program of a network line",
+       [this](LauncherState& s) {
+         std::filesystem::remove(dir / ProgramFileName("ipxsetup"));
+         std::filesystem::remove(dir / ProgramFileName("doom"));
+         s.players[2] = s.connectIpx = 1;
+       },
+       {"ipxsetup: not found in this directory or on PATH"}},
+      {"the floor tiles and the levels, each with what makes it",
+       [this](LauncherState& s) {
+         std::filesystem::remove(dir / "DFL.WAD");
+         std::filesystem::remove(dir / "DLV.WAD");
+         s.patchLevels = 1;
+       },
+       {"DFL.WAD: made by Build Floor Tiles (Extra BHR Stuff)", "Not in this directory: DLV.WAD"}},
+      {"a name chosen twice is named once; names match ignoring case",
+       [this](LauncherState& s) {
+         std::filesystem::rename(dir / "A.WAD", dir / "a.Wad");
+         s.extraPwads = " Q.WAD A.WAD Q.WAD";
+       },
+       {"Not in this directory: Q.WAD"}},
+      {"many missing names wrap at the box width",
+       [](LauncherState& s) {
+         for (int i = 1; i <= 8; ++i) s.extraPwads += " MISSING" + std::to_string(i) + ".WAD";
+       },
+       {"Not in this directory: MISSING1.WAD MISSING2.WAD MISSING3.WAD MISSING4.WAD",
+        "MISSING5.WAD MISSING6.WAD MISSING7.WAD MISSING8.WAD"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GiveStartValues();
+    WriteGameFiles();
+    RemoveEnvironmentValue("COMSPEC");
+    SetEnvironmentValue("PATH", (dir / "nowhere").string());
+    c.arrange(launcher);
+    StartHeadlessConsole();
+    programs.clear();
+    Keys(Key::Esc);
+    EXPECT_EQ(Run([] { BuildGameCommandLine(CommandLineMode::Launch); }), kReturned);
+    if (c.missing.empty()) {
+      EXPECT_EQ(programs.size(), 1u);
+      EXPECT_TRUE(KeyWaiting());  // no notice took the key
+    } else {
+      std::vector<std::string> rows = NoticeRows();
+      ASSERT_GE(rows.size(), 3u) << ScreenDump();
+      EXPECT_EQ(rows.front(), "Missing for this game:");
+      EXPECT_EQ(std::vector<std::string>(rows.begin() + 1, rows.end() - 2), c.missing)
+          << ScreenDump();
+      EXPECT_TRUE(programs.empty());
+    }
+  }
 }
 
 TEST_F(CommandLineTest, EveryBuildSavesTheSettingsFirst) {
@@ -197,16 +457,16 @@ TEST_F(CommandLineTest, EveryBuildSavesTheSettingsFirst) {
     WriteFile("bhrstart.cfg", SettingsText());
     launcher.noMonsters = 1;
     launcher.timerValue = 33;
-    EXPECT_EQ(Build(mode, "x"), -1);
+    EXPECT_EQ(Build(mode, "x"), kReturned);
     std::string saved = ReadFile("bhrstart.cfg");
-    EXPECT_EQ(LineOf(saved, 53), "1");   // noMonsters
-    EXPECT_EQ(LineOf(saved, 21), "33");  // timerValue
+    EXPECT_EQ(LineOf(saved, SettingsLine::NoMonsters), "1");
+    EXPECT_EQ(LineOf(saved, SettingsLine::TimerValue), "33");
   }
   // Also when nothing else happens for lack of a connection type.
   GiveStartValues();
   std::filesystem::remove(dir / "bhrstart.cfg");
   launcher.players[2] = 1;
-  EXPECT_EQ(Build(1, "x"), -1);
+  EXPECT_EQ(Build(1, "x"), kReturned);
   EXPECT_TRUE(Exists("bhrstart.cfg"));
 }
 
@@ -224,9 +484,9 @@ TEST_F(CommandLineTest, TheLaunchClearsTheScreenToBlack) {
 
 TEST_F(CommandLineTest, TheBatchFileIsOverwrittenAndAnnounced) {
   launcher.respawn = 1;
-  EXPECT_EQ(Build(2, "x"), -1);
+  EXPECT_EQ(Build(2, "x"), kReturned);
   launcher.respawn = 0;
-  EXPECT_EQ(Build(2, Key::Up), -1);
+  EXPECT_EQ(Build(2, Key::Up), kReturned);
   EXPECT_EQ(ReadFile("bhr.bat"), "@echo off\r\ndoom  -file\r\n");
   EXPECT_EQ(launcher.batchFileName, "bhr.bat");
   EXPECT_TRUE(programs.empty());
@@ -240,13 +500,13 @@ TEST_F(CommandLineTest, TheBatchFileIsOverwrittenAndAnnounced) {
 
 TEST_F(CommandLineTest, SeveralPlayersWithoutAConnectionTypeStartNothing) {
   WriteFile("bhr.bat", "@echo off\r\nold\r\n");
-  for (int mode : {1, 2}) {
-    SCOPED_TRACE(mode);
+  for (int mode : {1, 2, 9}) {
+    SCOPED_TRACE(mode == 9 ? "F9" : mode == 1 ? "F10" : "BHR.BAT");
     programs.clear();
     StartHeadlessConsole();
     launcher.players[3] = 1;
     launcher.comPort[1] = launcher.modemCall = 1;
-    EXPECT_EQ(Build(mode, "x"), -1);
+    EXPECT_EQ(mode == 9 ? Show("x") : Build(mode, "x"), kReturned);
     EXPECT_TRUE(programs.empty());
     EXPECT_EQ(ReadFile("bhr.bat"), "@echo off\r\nold\r\n");
     EXPECT_TRUE(RowsAre(10, {"                            ┌─────────────────────╖",

@@ -57,7 +57,7 @@ TEST_F(DocViewerTest, NineFixedPages) {
   WriteFile("bhr.txt", NumberedLines(220));
   for (const Page& p : pages) {
     SCOPED_TRACE("page " + std::to_string(p.page));
-    EXPECT_EQ(RunViewer(RepeatKey(Key::PgDn, p.page - 1)), -1);
+    EXPECT_EQ(RunViewer(RepeatKey(Key::PgDn, p.page - 1)), kWaitedForKey);
     EXPECT_EQ(launcher.docPage, p.page);
     std::vector<std::string> rows;
     if (p.page == 1) rows.push_back(kHeader);
@@ -95,7 +95,7 @@ TEST_F(DocViewerTest, PageKeysThatWouldLeaveTheNinePagesAreIgnored) {
   WriteFile("bhr.txt", NumberedLines(220));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(RunViewer(c.keys), -1);
+    EXPECT_EQ(RunViewer(c.keys), kWaitedForKey);
     EXPECT_EQ(launcher.docPage, c.page);
     // Still waiting for an accepted key on that page, drawn once.
     const int lastLine[] = {0, 23, 47, 70, 93, 116, 139, 162, 185, 208};
@@ -119,7 +119,8 @@ TEST_F(DocViewerTest, EscClearsInMagentaAndReturns) {
   WriteFile("bhr.txt", NumberedLines(220));
   for (int page = 1; page <= 9; page += 4) {
     SCOPED_TRACE("page " + std::to_string(page));
-    EXPECT_EQ(RunViewer(RepeatKey(Key::PgDn, page - 1) + Key::Esc + "left for the caller"), -1);
+    EXPECT_EQ(RunViewer(RepeatKey(Key::PgDn, page - 1) + Key::Esc + "left for the caller"),
+              kReturned);
     EXPECT_EQ(headless->next, 2u * (page - 1) + 1);
     EXPECT_EQ(launcher.docQuit, 1);
     EXPECT_TRUE(RowsAre(1, std::vector<std::string>(25, "")));
@@ -151,7 +152,7 @@ TEST_F(DocViewerTest, LinesAsTheTextFileLayerReadsThem) {
       {"300-character line keeps its first 255",
        std::string(255, 'x') + std::string(45, 'y') + "\r\nsecond\r\n",
        {std::string(255, 'x'), "second"}},
-      {"LF-only line ends is one line", "one\ntwo\nthree\n", {"one\ntwo\nthree\n"}},
+      {"LF-only line ends, as written on Unix", "one\ntwo\n\nfour\n", {"one", "two", "", "four"}},
       {"Ctrl-Z ends the text",
        "a\r\nb\x1a"
        "c\r\nd\r\n",

@@ -59,18 +59,18 @@ class PwadMenuTest : public LauncherTest {
       if (MatchesDosPattern("*.wad", name)) std::filesystem::remove_all(entry.path());
     }
   }
-  // Runs the menu with `keys` until they are used up; the screen then shows what the user
-  // sees while the menu waits.
-  void RunMenu(const std::string& keys) {
+  // Runs the menu with `keys`. Unless they leave it (`ending` kReturned), the menu is still
+  // open when they are used up, and the screen shows what the user sees while it waits.
+  void RunMenu(const std::string& keys, int ending = kWaitedForKey) {
     StartHeadlessConsole();
     Keys(keys);
-    EXPECT_EQ(Run([] { PwadMenu(); }), -1);
+    EXPECT_EQ(Run([] { PwadMenu(); }), ending);
   }
 };
 
 TEST_F(PwadMenuTest, PagesAndCursorOverDirectoriesOfEveryShape) {
-  // Pages as ranges of matches (1-based, in search order): the first match is the reference
-  // entry and never shown; a page that ends the list repeats nothing.
+  // Pages as ranges of matches (1-based, in search order): every match is shown, the first
+  // one too; a page that ends the list repeats nothing, and a full last page has no next.
   struct Page {
     int first, last;
   };
@@ -79,13 +79,14 @@ TEST_F(PwadMenuTest, PagesAndCursorOverDirectoriesOfEveryShape) {
     std::vector<Page> pages;
   };
   const Case cases[] = {
-      {0, {{2, 1}}},
-      {1, {{2, 1}}},
-      {5, {{2, 5}}},
-      {18, {{2, 18}}},
-      {19, {{2, 19}, {19, 19}}},
-      {20, {{2, 20}, {20, 20}}},
-      {45, {{2, 20}, {21, 39}, {40, 45}}},
+      {0, {{1, 0}}},
+      {1, {{1, 1}}},
+      {5, {{1, 5}}},
+      {18, {{1, 18}}},
+      {19, {{1, 19}}},
+      {20, {{1, 19}, {20, 20}}},
+      {38, {{1, 19}, {20, 38}}},
+      {45, {{1, 19}, {20, 38}, {39, 45}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.files) + " files");
@@ -144,8 +145,7 @@ TEST_F(PwadMenuTest, OnlyUpAndDownMoveTheCursor) {
   WriteFile("A.WAD", "PWAD");
   WriteFile("B.WAD", "PWAD");
   WriteFile("C.WAD", "PWAD");
-  const std::vector<std::string> order = SearchOrder();
-  const std::vector<std::string> names(order.begin() + 1, order.end());
+  const std::vector<std::string> names = SearchOrder();
   struct Case {
     const char* name;
     std::string keys;
@@ -170,8 +170,7 @@ TEST_F(PwadMenuTest, OnlyUpAndDownMoveTheCursor) {
 TEST_F(PwadMenuTest, EnterAppendsTheNameEachTime) {
   WriteFile("a.wad", "PWAD");
   WriteFile("b.wad", "PWAD");
-  const std::vector<std::string> order = SearchOrder();
-  const std::string& name = order[1];
+  const std::string name = SearchOrder()[0];
   RunMenu(Key::Enter + Key::Enter);
   EXPECT_EQ(launcher.extraPwads, " " + name + " " + name);
   const std::string text = name + " added";
@@ -184,8 +183,21 @@ TEST_F(PwadMenuTest, EnterAppendsTheNameEachTime) {
   EXPECT_EQ(BackgroundRow(3).substr(65, 1), "4");
 
   // Leaving keeps the choice.
-  RunMenu(Key::Enter + Key::Esc);
+  RunMenu(Key::Enter + Key::Esc, kReturned);
   EXPECT_EQ(launcher.extraPwads, " " + name);
+}
+
+TEST_F(PwadMenuTest, EveryFileCanBeChosenWhicheverComesFirst) {
+  // A single file, and each of two files whatever the directory order: none is held back.
+  WriteFile("ONLY.WAD", "PWAD");
+  RunMenu(Key::Enter);
+  EXPECT_EQ(launcher.extraPwads, " ONLY.WAD");
+  EXPECT_EQ(ScreenText(65, 3, 16), "│*ONLY.WAD    *║");
+
+  WriteFile("OTHER.WAD", "PWAD");
+  const std::vector<std::string> order = SearchOrder();
+  RunMenu(Key::Enter + Key::Down + Key::Enter);
+  EXPECT_EQ(launcher.extraPwads, " " + order[0] + " " + order[1]);
 }
 
 TEST_F(PwadMenuTest, RowsWithoutANameDoNothingOnEnter) {
@@ -197,8 +209,8 @@ TEST_F(PwadMenuTest, RowsWithoutANameDoNothingOnEnter) {
   };
   const Case cases[] = {
       {"no match, record left from the start-up probe", {}, "BHRSTART.CFG", Key::Enter},
-      {"one match, hidden as the reference entry", {"ONLY.WAD"}, "", Key::Enter},
-      {"below the end of the list", {"A.WAD", "B.WAD"}, "", Key::Down + Key::Enter},
+      {"below a single match", {"ONLY.WAD"}, "", Key::Down + Key::Enter},
+      {"below the end of the list", {"A.WAD", "B.WAD"}, "", RepeatKey(Key::Down, 2) + Key::Enter},
       {"last row", {"A.WAD", "B.WAD"}, "", RepeatKey(Key::Down, 18) + Key::Enter},
   };
   for (const Case& c : cases) {
@@ -216,7 +228,7 @@ TEST_F(PwadMenuTest, EnteringEmptiesTheChoiceEvenWhenLeftAtOnce) {
   WriteFile("pwads", "left over");
   WriteFile("A.WAD", "PWAD");
   launcher.extraPwads = " OLD.WAD";
-  RunMenu(Key::Esc);
+  RunMenu(Key::Esc, kReturned);
   EXPECT_EQ(launcher.extraPwads, "");
   EXPECT_TRUE(Exists("pwads"));
   EXPECT_EQ(ReadFile("pwads"), "");
@@ -225,8 +237,8 @@ TEST_F(PwadMenuTest, EnteringEmptiesTheChoiceEvenWhenLeftAtOnce) {
 TEST_F(PwadMenuTest, ChoiceKeepsOnlyWholeNamesWithin255Characters) {
   for (const char* file : {"AAAAAAAA.WAD", "BBBBBBBB.WAD", "CCCCCCCC.WAD"}) WriteFile(file, "P");
   const std::vector<std::string> order = SearchOrder();
-  const std::string first = " " + order[1];  // row 3
-  const std::string second = order[2];       // row 4
+  const std::string first = " " + order[0];  // row 3
+  const std::string second = order[1];       // row 4
   // 19 names of 13 characters fill 247; a 20th would not fit whole.
   RunMenu(RepeatKey(Key::Enter, 21) + Key::Down + Key::Enter);
   EXPECT_EQ(launcher.extraPwads, RepeatKey(first, 19));
@@ -243,9 +255,9 @@ TEST_F(PwadMenuTest, NamesThatAreNotDos83NamesAreNeverListed) {
   WriteFile("x.wadx", "PWAD");
   std::filesystem::create_directory(dir / "DIR.WAD");
   RunMenu("");
-  EXPECT_EQ((std::set<std::string>{launcher.pwadNames[1], launcher.pwadNames[2]}),
+  EXPECT_EQ((std::set<std::string>{launcher.pwadNames[2], launcher.pwadNames[3]}),
             (std::set<std::string>{"GOOD1.WAD", "GOOD2.WAD"}));
-  EXPECT_TRUE(RowsAre(2, PanelRows({launcher.pwadNames[2]}, 3)));
+  EXPECT_TRUE(RowsAre(2, PanelRows({launcher.pwadNames[2], launcher.pwadNames[3]}, 3)));
 }
 
 }  // namespace

@@ -69,8 +69,8 @@ class SelectionTest : public LauncherTest {
     launcher.moveMode = 0;
   }
 
-  // Enter on `item` of `window` with the keys the entry may read; returns the exit code of
-  // Run (-1 when the program did not end).
+  // Enter on `item` of `window` with the keys the entry may read; returns what Run gives: the
+  // exit code, kReturned, or kWaitedForKey when the entry still waits for a key.
   int Enter(int window, int item, std::string_view keys = {}) {
     launcher.currentWindow = static_cast<SmallInt>(window);
     launcher.windowItem[window] = static_cast<SmallInt>(item);
@@ -108,7 +108,7 @@ TEST_F(SelectionTest, StartMapGroupHoldsAtMostOneChoice) {
     SCOPED_TRACE(c.name);
     GiveStartValues();
     for (const Step& step : c.steps) {
-      EXPECT_EQ(Enter(Map, step.item, step.keys), -1);
+      EXPECT_EQ(Enter(Map, step.item, step.keys), kReturned);
       EXPECT_EQ(KeysLeft(), 0u);
     }
     EXPECT_EQ(StartMapFlags(), c.mapPicks);
@@ -140,7 +140,7 @@ TEST_F(SelectionTest, EpisodeAndMapPromptsTakeOnlyTheirDigits) {
     GiveStartValues();
     launcher.windowX[Map] = 5;
     launcher.windowY[Map] = 4;
-    EXPECT_EQ(Enter(Map, 1, c.keys), -1);
+    EXPECT_EQ(Enter(Map, 1, c.keys), kReturned);
     EXPECT_EQ(launcher.episodeText, c.episode);
     EXPECT_EQ(launcher.mapText, c.map);
     EXPECT_EQ(StartMapFlags(), "1000000000");
@@ -177,12 +177,12 @@ TEST_F(SelectionTest, SelectOneWindowsKeepExactlyOneChoice) {
     for (int item : {2, 2, 1, count, 1}) {
       SCOPED_TRACE(item);
       std::string keys = c.window == Modem && item == 3 ? "\r" : "";
-      EXPECT_EQ(Enter(c.window, item, keys), -1);
+      EXPECT_EQ(Enter(c.window, item, keys), kReturned);
       for (int i = 1; i <= count; ++i) EXPECT_EQ(*c.flags[i - 1], i == item ? 1 : 0) << i;
     }
     // An item beyond the window's items still clears the window.
     for (Flag* flag : c.flags) *flag = 1;
-    EXPECT_EQ(Enter(c.window, count + 1), -1);
+    EXPECT_EQ(Enter(c.window, count + 1), kReturned);
     for (Flag* flag : c.flags) EXPECT_EQ(*flag, 0);
   }
 }
@@ -190,19 +190,19 @@ TEST_F(SelectionTest, SelectOneWindowsKeepExactlyOneChoice) {
 TEST_F(SelectionTest, CallAsksForThePhoneNumberEveryTime) {
   launcher.windowX[Modem] = 40;
   launcher.windowY[Modem] = 12;
-  EXPECT_EQ(Enter(Modem, 3, "555-1234\r"), -1);
+  EXPECT_EQ(Enter(Modem, 3, "555-1234\r"), kReturned);
   EXPECT_EQ(launcher.phoneNumber, "555-1234");
   EXPECT_EQ(ScreenText(49, 15, 8), "555-1234");
   EXPECT_EQ(launcher.modemCall, 1);
 
-  EXPECT_EQ(Enter(Modem, 3, "9" + Key::Backspace + "77\r"), -1);
+  EXPECT_EQ(Enter(Modem, 3, "9" + Key::Backspace + "77\r"), kReturned);
   EXPECT_EQ(launcher.phoneNumber, "77");
-  EXPECT_EQ(Enter(Modem, 3, "\r"), -1);
+  EXPECT_EQ(Enter(Modem, 3, "\r"), kReturned);
   EXPECT_EQ(launcher.phoneNumber, "");
 
   // Wait for call keeps the number without asking.
   launcher.phoneNumber = "123";
-  EXPECT_EQ(Enter(Modem, 2, "x"), -1);
+  EXPECT_EQ(Enter(Modem, 2, "x"), kReturned);
   EXPECT_EQ(KeysLeft(), 1u);
   EXPECT_EQ(launcher.phoneNumber, "123");
   EXPECT_EQ(launcher.modemCall, 0);
@@ -228,7 +228,7 @@ TEST_F(SelectionTest, TogglesInvertOnlyTheirOwnFlag) {
     launcher.mapPick[3] = 1;
     std::vector<Flag> before = FlagValues();
     for (Flag want : {1, 0, 1}) {
-      EXPECT_EQ(Enter(c.window, c.item, "x"), -1);
+      EXPECT_EQ(Enter(c.window, c.item, "x"), kReturned);
       EXPECT_EQ(KeysLeft(), 1u);  // nothing is read
       EXPECT_EQ(*c.flag, want);
     }
@@ -262,7 +262,7 @@ TEST_F(SelectionTest, HandEditedFlagValues) {
     SCOPED_TRACE(c.name);
     GiveStartValues();
     *c.flag = c.stored;
-    EXPECT_EQ(Enter(c.window, c.item, c.keys), -1);
+    EXPECT_EQ(Enter(c.window, c.item, c.keys), kReturned);
     EXPECT_EQ(KeysLeft(), 0u);
     EXPECT_EQ(*c.flag, c.want);
   }
@@ -304,7 +304,7 @@ TEST_F(SelectionTest, TimerAndTurboEntries) {
     Number& value = c.item == 2 ? launcher.timerValue : launcher.turboValue;
     on = c.on;
     value = c.value;
-    EXPECT_EQ(Enter(MiscOptions, c.item, c.keys), -1);
+    EXPECT_EQ(Enter(MiscOptions, c.item, c.keys), kReturned);
     EXPECT_EQ(KeysLeft(), 0u);
     EXPECT_EQ(on, c.wantOn);
     EXPECT_EQ(value, c.wantValue);
@@ -321,7 +321,7 @@ TEST_F(SelectionTest, TypedNumbersEchoInYellowOnBlueAtTheirRow) {
   };
   for (const Case& c : std::vector<Case>{{2, "15\r", "15"}, {5, "200\r", "200"}}) {
     SCOPED_TRACE(c.item);
-    EXPECT_EQ(Enter(MiscOptions, c.item, c.keys), -1);
+    EXPECT_EQ(Enter(MiscOptions, c.item, c.keys), kReturned);
     int row = 6 + c.item;
     int width = static_cast<int>(c.echo.size());
     EXPECT_EQ(ScreenText(21, row, width), c.echo);
@@ -344,14 +344,14 @@ TEST_F(SelectionTest, SkillTakesOneKeyAndRemembersItsValue) {
   };
   for (size_t i = 0; i < steps.size(); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(Enter(MiscOptions, 3, steps[i].keys), -1);
+    EXPECT_EQ(Enter(MiscOptions, 3, steps[i].keys), kReturned);
     EXPECT_EQ(KeysLeft(), 0u);
     EXPECT_EQ(launcher.skillOn, steps[i].on);
     EXPECT_EQ(launcher.skillValue, steps[i].value);
   }
   // An extended key leaves its scan code for the main loop.
   launcher.skillOn = 0;
-  EXPECT_EQ(Enter(MiscOptions, 3, Key::Left), -1);
+  EXPECT_EQ(Enter(MiscOptions, 3, Key::Left), kReturned);
   EXPECT_EQ(launcher.skillValue, 5);
   EXPECT_EQ(launcher.lastKey, 0);
   EXPECT_EQ(KeysLeft(), 1u);
@@ -363,12 +363,12 @@ TEST_F(SelectionTest, ANumberEntryLeavesNothingPendingForTheNextEntry) {
   Keys(
       "12 34\r"
       "555\r");
-  EXPECT_EQ(Run([] { SelectCurrentItem(); }), -1);
+  EXPECT_EQ(Run([] { SelectCurrentItem(); }), kReturned);
   EXPECT_EQ(launcher.timerValue, 12);
   EXPECT_EQ(KeysLeft(), 4u);
   launcher.currentWindow = Modem;
   launcher.windowItem[Modem] = 3;
-  EXPECT_EQ(Run([] { SelectCurrentItem(); }), -1);
+  EXPECT_EQ(Run([] { SelectCurrentItem(); }), kReturned);
   EXPECT_EQ(launcher.phoneNumber, "555");
   EXPECT_EQ(KeysLeft(), 0u);
 }
@@ -387,7 +387,7 @@ TEST_F(SelectionTest, ItemsOutsideTheWindowActOnNothing) {
     launcher.patchSounds = 1;
     launcher.respawn = 1;
     std::vector<Flag> before = FlagValues();
-    EXPECT_EQ(Enter(c.window, c.item, "1"), -1);
+    EXPECT_EQ(Enter(c.window, c.item, "1"), kReturned);
     EXPECT_EQ(KeysLeft(), 1u);
     EXPECT_EQ(FlagValues(), before);
     EXPECT_TRUE(programs.empty());
@@ -404,7 +404,7 @@ TEST_F(SelectionTest, EnterReloadsTheActiveWindowAfterwards) {
   launcher.activeX = 1;
   launcher.activeY = 1;
   Keys("");
-  EXPECT_EQ(Run([] { SelectCurrentItem(); }), -1);
+  EXPECT_EQ(Run([] { SelectCurrentItem(); }), kReturned);
   EXPECT_EQ(launcher.comPort[4], 1);
   EXPECT_EQ(launcher.itemCount, 2);
   EXPECT_EQ(launcher.currentItem, 4);
@@ -415,7 +415,7 @@ TEST_F(SelectionTest, EnterReloadsTheActiveWindowAfterwards) {
 TEST_F(SelectionTest, ExtrasStartTheirActions) {
   // Build BHR.BAT writes the batch file and waits for a key on its notice.
   launcher.noMonsters = 1;
-  EXPECT_EQ(Enter(Extras, 2, "x"), -1);
+  EXPECT_EQ(Enter(Extras, 2, "x"), kReturned);
   EXPECT_EQ(ReadFile("bhr.bat"), "@echo off\r\ndoom  -nomonsters -file\r\n");
   EXPECT_EQ(KeysLeft(), 0u);
   EXPECT_TRUE(programs.empty());
@@ -429,18 +429,18 @@ TEST_F(SelectionTest, ExtrasStartTheirActions) {
                                          {4, "/C deusf -flat -add bhrflat0.wad dfl.wad"}}) {
     SCOPED_TRACE(c.item);
     programs.clear();
-    EXPECT_EQ(Enter(Extras, c.item, "x"), -1);
+    EXPECT_EQ(Enter(Extras, c.item, "x"), kReturned);
     EXPECT_EQ(programs, std::vector<std::string>{c.command});
   }
 
   // Read BHR.TXT returns to the title frame once the viewer is left.
   WriteFile("bhr.txt", "first line\r\n");
-  EXPECT_EQ(Enter(Extras, 1, Key::Esc), -1);
+  EXPECT_EQ(Enter(Extras, 1, Key::Esc), kReturned);
   EXPECT_EQ(KeysLeft(), 0u);
   EXPECT_EQ(launcher.docLines[1], "first line");
   EXPECT_NE(ScreenRow(1).find("*BRASSHOLLOWRUN STARTUP*"), std::string::npos) << ScreenDump();
 
   // The executable step asks for the game version first.
-  EXPECT_EQ(Enter(Extras, 5, ""), -1);
+  EXPECT_EQ(Enter(Extras, 5, ""), kWaitedForKey);
   EXPECT_EQ(ScreenText(30, 11, 21), "What version of DOOM?");
 }

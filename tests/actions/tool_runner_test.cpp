@@ -79,7 +79,7 @@ TEST_F(ToolRunnerTest, ProductPresentBeforeRunsNothingAndKeepsTheScreen) {
     WriteFile(step.product, "product");
     DrawMainScreenStandIn();
     Keys("x");
-    EXPECT_EQ(Run([&] { ToolRunner(step.command, step.product, 24); }), -1);
+    EXPECT_EQ(Run([&] { ToolRunner(step.command, step.product, 24); }), kReturned);
     EXPECT_TRUE(programs.empty());
     EXPECT_TRUE(RowsAre(1, {"MAIN SCREEN"}));
     EXPECT_TRUE(RowsAre(10, NoticeRows(28, std::string(step.product) + " already exists")));
@@ -120,7 +120,7 @@ TEST_F(ToolRunnerTest, MergeStepReportsWhetherItsProductNowExists) {
     UseStandIn(c.makes);
     DrawMainScreenStandIn();
     Keys("x");
-    EXPECT_EQ(Run([] { ToolRunner(kSteps[0].command, "DSP.WAD", 24); }), -1);
+    EXPECT_EQ(Run([] { ToolRunner(kSteps[0].command, "DSP.WAD", 24); }), kReturned);
     EXPECT_EQ(StandInLog(), std::vector<std::string>{"/C deuSF -sprite -add BHRSPRT0.WAD DSP.WAD"});
     // Black on black before the tool ran; the notice stands alone on the cleared screen.
     EXPECT_TRUE(RowsAre(1, {""}));
@@ -233,7 +233,7 @@ TEST_F(ToolRunnerTest, VersionBoxKeys) {
     // The box while it waits for the next key.
     StartHeadlessConsole();
     Keys(c.keys);
-    EXPECT_EQ(Run([] { DoomVersionDialog(); }), -1);
+    EXPECT_EQ(Run([] { DoomVersionDialog(); }), kWaitedForKey);
     EXPECT_TRUE(RowsAre(10, box));
     EXPECT_EQ(ForegroundRow(10).substr(28, 23), std::string(23, 'B'));
     EXPECT_EQ(ForegroundRow(13).substr(37, 5), std::string(5, c.highlighted == 1 ? 'F' : 'E'));
@@ -243,7 +243,7 @@ TEST_F(ToolRunnerTest, VersionBoxKeys) {
     // What the closing key runs.
     StartHeadlessConsole();
     Keys(c.keys + c.close + "x");
-    EXPECT_EQ(Run([] { DoomVersionDialog(); }), -1);
+    EXPECT_EQ(Run([] { DoomVersionDialog(); }), kReturned);
     if (c.patch) {
       EXPECT_EQ(StandInLog(), (std::vector<std::string>{"/C copy doom.exe old.exe", c.patch}));
       EXPECT_TRUE(RowsAre(10, NoticeRows(32, "OLD.EXE created")));

@@ -1,6 +1,5 @@
 #include "core/launcher_state.h"
 
-#include "core/window_table.h"
 #include "support/test_support.h"
 
 using LauncherStateTest = LauncherTest;
@@ -22,20 +21,6 @@ TEST_F(LauncherStateTest, ComPortCountsItsRowsNotItsItems) {
   ActivateWindow(ComPort);
   EXPECT_EQ(launcher.itemCount, 2);
   EXPECT_EQ(launcher.currentItem, 4);
-}
-
-TEST_F(LauncherStateTest, WindowTableBoundsFollowFromTheSizes) {
-  for (int w = 1; w <= kWindowCount; ++w) {
-    const WindowGeometry& g = windowTable[w];
-    SCOPED_TRACE(g.title);
-    EXPECT_EQ(g.rightBound, 79 - g.width);
-    EXPECT_EQ(g.downBound, 22 - g.rowCount);
-    // The three lines of the frame have the same width.
-    int dashes = std::clamp(g.dashCount - 1, 0, 9);
-    EXPECT_EQ(4 + static_cast<int>(std::string(g.title).size()) + 2 * dashes, g.width);
-    EXPECT_EQ(8 + std::clamp(g.padCount, 0, 19), g.width);
-    EXPECT_EQ(14 + std::clamp(g.fillCount, 0, 14), g.width);
-  }
 }
 
 TEST_F(LauncherStateTest, ShortTextsAreCutAt255) {

@@ -20,8 +20,8 @@ TEST_F(ShellTest, ScratchCopyGoesThroughChstr) {
       {"DOOM2.WAD", "DOOM2.WAD"},
       {" two words ", " two words "},
       {std::string(255, 'z'), std::string(255, 'z')},
-      {"first\rsecond", "first"},  // read back up to the first CR
-      {"lf\nkept", "lf\nkept"},
+      {"first\rsecond", "first"},  // read back up to the first line end
+      {"lf\nsecond", "lf"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("text \"" + c.text.substr(0, 20) + "\"");

@@ -5,7 +5,7 @@ no character of a typed dial text can start anything else."""
 import os
 
 import tmux_harness
-from standins.recording import MAP, MODEM, Record, at, install, write_settings
+from standins.recording import MAP, MODEM, Record, at, install, make_files, write_settings
 from tmux_harness import LauncherCase
 
 # Two players dialling through the modem on COM2: the line is
@@ -66,6 +66,8 @@ class ChoicesBuiltIn(LauncherCase):
             with self.subTest(name=name):
                 self.new_game_dir()
                 install(self.dir, name)
+                # The files the line names are there, so the launch asks nothing.
+                make_files(self.dir, args[args.index("-file") + 1:])
                 write_settings(self.dir, dict(fields, **at(MAP, 1)))
                 session, _ = self.launch_main(env=self.record.env())
                 calls_before = len(self.record.calls())

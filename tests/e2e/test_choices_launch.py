@@ -3,10 +3,15 @@ interpreter named by COMSPEC receives it, as exactly one argument after "/C ".""
 
 import tmux_harness
 from standins.choice_sets import CHOICE_SETS
-from standins.recording import MAP, PLAYERS, RecordedCase, at, settings_line, write_settings
+from standins.recording import MAP, PATCH_FILES, PLAYERS, RecordedCase, at, make_files, write_settings
+from tmux_harness import settings_line
 
 
 class ChoicesLaunch(RecordedCase):
+    def setUp(self):
+        super().setUp()
+        # Every file the lines load is there, so F10 launches without a notice.
+        make_files(self.dir, PATCH_FILES + ("ARENA.WAD", "SWAMP.WAD"))
     def test_launch_hands_one_argument_to_the_interpreter(self):
         # One run of the launcher: "l" loads each choice set in turn from the settings
         # file. F10 on every set; a typed capital "D" on two of them.

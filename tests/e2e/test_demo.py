@@ -78,9 +78,10 @@ class Demo(LauncherCase):
         screen = self.stand_in_ran(session, "doom")
         self.assertTrue(any(r.rstrip() == "Arguments received: -file" for r in screen.rows),
                         screen.dump())
-        # Choose mode redraws only the windows; the stand-in's lines stay around them.
+        # The whole screen comes back, title frame included, and the game's lines are gone.
         screen = session.wait_for("*EXTRA BHR STUFF*")
-        self.assertTrue(screen.contains("Arguments received: -file"), screen.dump())
+        self.assertIn("BRASSHOLLOWRUN STARTUP", screen.row(1), screen.dump())
+        self.assertFalse(screen.contains("Arguments received"), screen.dump())
         session.press("Escape")
         self.assertEqual(session.wait_exit(), 0)
 

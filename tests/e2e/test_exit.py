@@ -19,7 +19,7 @@ class Exit(LauncherCase):
                 session.press(exit_key)
                 self.assertEqual(session.wait_exit(), 0)
 
-                self.assertStartSettings("bhrstart.cfg", {1: "31"})
+                self.assertStartSettings("bhrstart.cfg", {"windowX1": "31"})
                 self.assertStartSettings("Bhrstart.bak")
 
                 screen = session.settle()
@@ -38,7 +38,7 @@ class Exit(LauncherCase):
         self.assertIsNone(session.exit_code())
         session.press("Escape")
         self.assertEqual(session.wait_exit(), 0)
-        self.assertStartSettings("bhrstart.cfg", {1: "30"})
+        self.assertStartSettings("bhrstart.cfg", {"windowX1": "30"})
 
 
 if __name__ == "__main__":

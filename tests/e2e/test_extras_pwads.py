@@ -4,7 +4,8 @@ and how they are kept in the settings file and reach the next game command line.
 import os
 
 import tmux_harness
-from standins.recording import MAP, RecordedCase, at, settings_line
+from standins.recording import MAP, RecordedCase, at
+from tmux_harness import settings_line
 
 PANEL_TOP = "┌────PWADS─────╖"
 PANEL_BOTTOM = "╘══════════════╝"
@@ -45,21 +46,21 @@ class ExtrasPwads(RecordedCase):
         screen = self.open_panel(session)
         self.assertEqual(screen.text(65, 22, 16), PANEL_BOTTOM, screen.dump())
         self.assertEqual(screen.bg_row(2)[64:], "4" * 16)
-        # The first match is the panel's reference entry and is not shown.
+        # Every match is shown, in the order the directory lists them, the first one too.
         found = self.search_order()
         self.assertEqual(sorted(found), ["ARENA.WAD", "CASTLE.WAD", "MONSTERS.WAD", "SWAMP.WAD"])
-        self.assertEqual(self.panel_names(screen), found[1:], screen.dump())
+        self.assertEqual(self.panel_names(screen), found, screen.dump())
         self.assertEqual(self.cursor_row(screen), [3])
 
         # Down, Enter adds the second name shown; Up, Enter then the first.
         screen = session.press("Down", "Enter")
         self.assertEqual(self.cursor_row(screen), [4])
-        self.assertEqual(screen.text(33, 9, len(found[2]) + 6), found[2] + " added",
-                         screen.dump())
-        screen = session.press("Up", "Enter")
         self.assertEqual(screen.text(33, 9, len(found[1]) + 6), found[1] + " added",
                          screen.dump())
-        self.assertEqual(self.panel_names(screen), found[1:], "the list does not change")
+        screen = session.press("Up", "Enter")
+        self.assertEqual(screen.text(33, 9, len(found[0]) + 6), found[0] + " added",
+                         screen.dump())
+        self.assertEqual(self.panel_names(screen), found, "the list does not change")
 
         screen = session.press("Escape")
         self.assertNotEqual(screen.text(65, 2, 16), PANEL_TOP, screen.dump())
@@ -67,7 +68,7 @@ class ExtrasPwads(RecordedCase):
         session.wait_for("*EXTRA BHR STUFF*")
         session.press("Escape")
         self.assertEqual(session.wait_exit(), 0)
-        chosen = " " + found[2] + " " + found[1]
+        chosen = " " + found[1] + " " + found[0]
         self.assertEqual(settings_line(self.read("bhrstart.cfg"), "extraPwads"), chosen)
         session.close()
 
@@ -93,25 +94,25 @@ class ExtrasPwads(RecordedCase):
         session, _ = self.start(at(MAP, 11))
         screen = self.open_panel(session)
         found = self.search_order()
-        # The first page shows matches 2 to 20, the second page the rest.
-        self.assertEqual(self.panel_names(screen), found[1:20], screen.dump())
+        # The first page shows matches 1 to 19, the second page the rest.
+        self.assertEqual(self.panel_names(screen), found[:19], screen.dump())
         session.send(*["Down"] * 18)
         screen = session.wait_for(lambda s: self.cursor_row(s) == [21])
-        self.assertEqual(self.panel_names(screen), found[1:20], screen.dump())
+        self.assertEqual(self.panel_names(screen), found[:19], screen.dump())
         screen = session.press("Down")
-        self.assertEqual(self.panel_names(screen), found[20:], screen.dump())
+        self.assertEqual(self.panel_names(screen), found[19:], screen.dump())
         self.assertEqual(self.cursor_row(screen), [3])
         # Up on the first row of a later page goes back to the first page's last row.
         screen = session.press("Up")
-        self.assertEqual(self.panel_names(screen), found[1:20], screen.dump())
+        self.assertEqual(self.panel_names(screen), found[:19], screen.dump())
         self.assertEqual(self.cursor_row(screen), [21])
         screen = session.press("Enter")
-        self.assertEqual(screen.text(33, 9, 13), found[19] + " added", screen.dump())
+        self.assertEqual(screen.text(33, 9, 13), found[18] + " added", screen.dump())
         session.press("Escape")
         session.wait_for("*EXTRA BHR STUFF*")
         session.press("Escape")
         self.assertEqual(session.wait_exit(), 0)
-        self.assertEqual(settings_line(self.read("bhrstart.cfg"), "extraPwads"), " " + found[19])
+        self.assertEqual(settings_line(self.read("bhrstart.cfg"), "extraPwads"), " " + found[18])
 
 
 if __name__ == "__main__":

@@ -185,7 +185,9 @@ class WindowsSmoke(tmux_harness.LauncherCase):
         self.both(linux, windows, [], main_screen)
         with open(os.path.join(self.windows_dir, "bhrstart.cfg"), "rb") as f:
             settings = f.read()
-        screens = self.both(linux, windows, ["Right", "C-c"], lambda s: s.contains("^C"))
+        before = self.both(linux, windows, [], main_screen)[1]
+        self.both(linux, windows, ["Right"], lambda s: s.rows != before.rows)
+        screens = self.both(linux, windows, ["C-c"], lambda s: s.contains("^C"))
         self.assertEqual(linux.wait_exit(), 255)
         self.assertEqual(windows.wait_exit(timeout=20), 255)
         self.assertSameScreen(*screens, "after Ctrl-C")

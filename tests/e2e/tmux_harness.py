@@ -39,21 +39,59 @@ while :; do sleep 3600; done
 '''
 
 
-# The 73 lines of the settings file as a first start writes them (Bhrstart.bak and the
-# first bhrstart.cfg); line 71, the default dial text, is any text of 13 characters.
-START_SETTINGS = (
-    [str(v) for v in (29, 10, 55, 19, 59, 14, 57, 8, 51, 3, 32, 2, 10, 3, 3, 8, 3, 17)]
-    + ["0"] * 39 + ["1"] + ["1"] * 10 + ["2", "8", None, "1", "0"])
+# The 73 lines of bhrstart.cfg, in their fixed order, by field name.
+SETTINGS_FIELDS = (
+    [n for w in range(1, 10) for n in ("windowX%d" % w, "windowY%d" % w)]
+    + ["turboValue", "skillValue", "timerValue"]
+    + ["mapPick%d" % k for k in range(1, 11)]
+    + ["modemConnected", "modemWait", "modemCall"]
+    + ["com%d" % k for k in range(1, 5)]
+    + ["patchSprites", "patchSounds", "patchLevels", "patchExtras"]
+    + ["connectModem", "connectIpx", "connectSerial"]
+    + ["players%d" % k for k in range(1, 5)]
+    + ["gameDeathMatch", "gameCooperative", "gameOldDeathMatch"]
+    + ["noMonsters", "timerOn", "skillOn", "respawn", "turboOn"]
+    + ["currentWindow"] + ["windowItem%d" % w for w in range(1, 10)] + ["currentItem"]
+    + ["episode", "map", "phone", "moveMode", "extraPwads"])
+assert len(SETTINGS_FIELDS) == 73
+
+# The settings file as a first start writes it (Bhrstart.bak and the first bhrstart.cfg),
+# kept once for every kind of test beside the C++ test support.
+START_SETTINGS_FILE = os.path.join(
+    os.path.dirname(os.path.abspath(__file__)), os.pardir, "support", "start-values.cfg")
+
+
+def read_start_settings():
+    with open(START_SETTINGS_FILE, "rb") as f:
+        data = f.read().decode("latin-1")
+    lines = data.split("\r\n")
+    if lines[-1] != "" or len(lines) != 74:
+        raise ValueError("%s does not hold 73 lines ended by CR LF" % START_SETTINGS_FILE)
+    return tuple(lines[:-1])
+
+
+START_SETTINGS = read_start_settings()
+
+
+def settings_lines(changes=None):
+    """The 73 start lines with `changes` {field name: value} applied."""
+    lines = list(START_SETTINGS)
+    for name, value in (changes or {}).items():
+        if name not in SETTINGS_FIELDS:
+            raise KeyError("no settings line %r" % name)
+        lines[SETTINGS_FIELDS.index(name)] = str(value)
+    return lines
 
 
 def settings_bytes(changes=None):
-    """The 73 start lines with a 13-character dial text and `changes` {line: text} applied,
-    CR LF after each, as a settings file holds them."""
-    lines = list(START_SETTINGS)
-    lines[70] = "ATDT555-0123 "
-    for line, text in (changes or {}).items():
-        lines[line - 1] = text
-    return ("".join(l + "\r\n" for l in lines)).encode("latin-1")
+    """The bytes of a settings file: the start lines with `changes` {field name: value}
+    applied, CR LF after each."""
+    return "".join(l + "\r\n" for l in settings_lines(changes)).encode("latin-1")
+
+
+def settings_line(data, name):
+    """The value of one field in the bytes of a settings file."""
+    return data.decode("latin-1").split("\r\n")[SETTINGS_FIELDS.index(name)]
 
 
 def process_stats():
@@ -76,17 +114,18 @@ def child_pids(parent):
 
 
 class Cell:
-    __slots__ = ("char", "fg", "bg", "bold")
+    __slots__ = ("char", "fg", "bg", "bold", "reverse")
 
-    def __init__(self, char=" ", fg=None, bg=None, bold=False):
-        self.char, self.fg, self.bg, self.bold = char, fg, bg, bold
+    def __init__(self, char=" ", fg=None, bg=None, bold=False, reverse=False):
+        self.char, self.fg, self.bg, self.bold, self.reverse = char, fg, bg, bold, reverse
 
     def __eq__(self, other):
-        return (self.char, self.fg, self.bg, self.bold) == (
-            other.char, other.fg, other.bg, other.bold)
+        return (self.char, self.fg, self.bg, self.bold, self.reverse) == (
+            other.char, other.fg, other.bg, other.bold, other.reverse)
 
     def __repr__(self):
-        return "Cell(%r, fg=%r, bg=%r, bold=%r)" % (self.char, self.fg, self.bg, self.bold)
+        return "Cell(%r, fg=%r, bg=%r, bold=%r, reverse=%r)" % (
+            self.char, self.fg, self.bg, self.bold, self.reverse)
 
 
 def _colour_digit(ansi):
@@ -100,17 +139,21 @@ def _colour_digit(ansi):
 
 
 def _apply_sgr(params, state):
-    """Applies one SGR parameter list to state = [fg, bg, bold]."""
+    """Applies one SGR parameter list to state = [fg, bg, bold, reverse]."""
     codes = [int(p) if p.isdigit() else 0 for p in params.split(";")] if params else [0]
     i = 0
     while i < len(codes):
         c = codes[i]
         if c == 0:
-            state[:] = [None, None, False]
+            state[:] = [None, None, False, False]
         elif c == 1:
             state[2] = True
         elif c == 22:
             state[2] = False
+        elif c == 7:
+            state[3] = True
+        elif c == 27:
+            state[3] = False
         elif 30 <= c <= 37:
             state[0] = c - 30
         elif 90 <= c <= 97:
@@ -138,7 +181,7 @@ def parse_capture(text, columns=COLUMNS, rows=ROWS):
     """Turns `capture-pane -p -e -N` output into rows of Cells. The SGR state carries on
     from one line to the next, as tmux writes it; short lines are padded with default
     blanks."""
-    state = [None, None, False]
+    state = [None, None, False, False]
     grid = []
     for line in text.split("\n")[:rows]:
         cells = []
@@ -162,9 +205,9 @@ def parse_capture(text, columns=COLUMNS, rows=ROWS):
             if unicodedata.combining(ch) and cells:
                 cells[-1].char += ch
             else:
-                cells.append(Cell(ch, state[0], state[1], state[2]))
+                cells.append(Cell(ch, *state))
                 if unicodedata.east_asian_width(ch) in ("W", "F"):
-                    cells.append(Cell("", state[0], state[1], state[2]))
+                    cells.append(Cell("", *state))
             i += 1
         cells = cells[:columns]
         cells += [Cell() for _ in range(columns - len(cells))]
@@ -441,18 +484,13 @@ class LauncherCase(unittest.TestCase):
             return f.read()
 
     def assertStartSettings(self, name, changes=None):
-        """The file holds exactly the start values, with `changes` {line: text} applied."""
+        """The file holds exactly the start values, with `changes` {field name: value}
+        applied."""
         data = self.read(name).decode("latin-1")
         self.assertTrue(data.endswith("\r\n"), "%s does not end with CR LF" % name)
         lines = data[:-2].split("\r\n")
-        expected = list(START_SETTINGS)
-        for line, text in (changes or {}).items():
-            expected[line - 1] = text
         self.assertEqual(len(lines), 73, "%s has %d lines" % (name, len(lines)))
-        if expected[70] is None:
-            self.assertEqual(len(lines[70]), 13, "dial text %r" % lines[70])
-            expected[70] = lines[70]
-        self.assertEqual(lines, expected)
+        self.assertEqual(lines, settings_lines(changes))
 
     def assertTerminalRestored(self, session):
         before, after = session.stty("before"), session.stty("after")

@@ -60,6 +60,36 @@ const std::vector<DecodeCase> completeCases = {
     {"unknown SS3 swallowed", "\x1bOzq", "q"},
     {"bracketed paste marks swallowed", "\x1b[200~hi\x1b[201~", "hi"},
     {"sequence broken by a control byte", "\x1b[12\r", "\r"},
+    {"OSC reply ended by BEL",
+     "\x1b]11;rgb:0000/0000/0000\x07"
+     "a",
+     "a"},
+    {"OSC reply ended by Esc \\",
+     "\x1b]10;rgb:ffff/ffff/ffff\x1b\\"
+     "b",
+     "b"},
+    {"DCS reply",
+     "\x1bP1+r544e=787465726d\x1b\\"
+     "c",
+     "c"},
+    {"APC, PM and SOS strings",
+     "\x1b_Gi=1;e\x1b\\\x1b^pm;r\x07\x1bXsos;e\x1b\\"
+     "d",
+     "d"},
+    {"a reply broken off by a key sequence", "\x1b]11;rgb:0\x1b[A", Key::Up},
+    {"X10 mouse reports, any bytes after Esc [ M", "\x1b[M !!a\x1b[M#re\x1b[M\x1b\x7f\xff", "a"},
+    {"SGR mouse reports", "\x1b[<0;10;5M\x1b[<0;10;5mx", "x"},
+    {"8-bit CSI keys",
+     "\x9b"
+     "A\x9b"
+     "6~\x9b"
+     "1;5D",
+     Key::Up + Key::PgDn + Key::Left},
+    {"8-bit CSI replies swallowed",
+     "\x9b"
+     "5;1R\x9b?1;2c"
+     "e",
+     "e"},
     {"UTF-8 with a code-page-437 code", "\xc3\xa9\xc3\xbc\xe2\x94\x80\xc2\xa0", "\x82\x81\xc4\xff"},
     {"UTF-8 without one is ignored",
      "\xe2\x82\xac"
@@ -99,10 +129,20 @@ TEST(KeyDecoder, SequenceArrivingInTwoReadsWaitsForItsRest) {
     std::string first, second, keys;
   };
   const std::vector<Split> splits = {
-      {"\x1b", "[A", Key::Up},      {"\x1b[", "1;5A", Key::Up},
-      {"\x1b[1", "5~", Scan(63)},   {"\x1bO", "P", Key::F1},
-      {"\x1b[[", "A", Key::F1},     {"a\x1b[2", "4~b", "a" + Scan(134) + "b"},
-      {"\xe2\x94", "\x80", "\xc4"}, {"\x1b[99", ";3~x", "x"},
+      {"\x1b", "[A", Key::Up},
+      {"\x1b[", "1;5A", Key::Up},
+      {"\x1b[1", "5~", Scan(63)},
+      {"\x1bO", "P", Key::F1},
+      {"\x1b[[", "A", Key::F1},
+      {"a\x1b[2", "4~b", "a" + Scan(134) + "b"},
+      {"\xe2\x94", "\x80", "\xc4"},
+      {"\x1b[99", ";3~x", "x"},
+      {"\x1b]11;rgb:0", "/0/0\x07x", "x"},
+      {"\x1b]0;title\x1b", "\\y", "y"},
+      {"\x1bP", "1$r0m\x1b\\z", "z"},
+      {"\x1b[M", " !!z", "z"},
+      {"\x1b[M !", "!", ""},
+      {"\x9b", "B", Key::Down},
   };
   for (const Split& s : splits) {
     SCOPED_TRACE(s.first + "|" + s.second);
@@ -121,8 +161,11 @@ TEST(KeyDecoder, TimeoutMakesLoneEscAKeyAndDropsCutSequences) {
     std::string bytes, keys;
   };
   const std::vector<Cut> cuts = {
-      {"\x1b", Key::Esc}, {"a\x1b", "a" + Key::Esc}, {"\x1b[", ""}, {"\x1b[1;", ""},
-      {"\x1bO", ""},      {"\xe2\x94", ""},
+      {"\x1b", Key::Esc},      {"a\x1b", "a" + Key::Esc},
+      {"\x1b[", ""},           {"\x1b[1;", ""},
+      {"\x1bO", ""},           {"\xe2\x94", ""},
+      {"\x1b]11;rgb:0/0", ""}, {"\x1bP1+r", ""},
+      {"\x1b[M ", ""},         {"\x9b", ""},
   };
   for (const Cut& c : cuts) {
     SCOPED_TRACE(c.bytes);
@@ -159,6 +202,43 @@ TEST(KeyDecoder, OverlongSequenceIsSwallowedWithoutGrowingForever) {
   DecodeKeyBytes(decoder, "\x1b[" + std::string(200, '1') + "~z", keys);
   EXPECT_FALSE(KeyBytesPending(decoder));
   EXPECT_EQ(keys, "z");
+
+  // A reply string that never ends holds back at most 4096 bytes; what follows is read.
+  for (size_t length : {4000u, 5000u, 100000u}) {
+    SCOPED_TRACE(length);
+    KeyDecoder strings = StandardKeyDecoder();
+    std::string got;
+    std::string endless = "\x1b]" + std::string(length, 'x');
+    for (size_t at = 0; at < endless.size(); at += 100) {
+      DecodeKeyBytes(strings, endless.substr(at, 100), got);
+      ASSERT_LE(strings.pending.size(), 4096u);
+    }
+    EXPECT_EQ(got, std::string(length + 2 > 4096 ? length + 2 - 4096 : 0, 'x'));
+  }
+}
+
+// A terminal may deliver a key's bytes in any number of reads: the keys do not change.
+TEST(KeyDecoder, KeyBytesSplitAnywhereDecodeAlike) {
+  const std::string stream =
+      "\x1b[A\x1bOB\x1b[1;5C\x1b[21~\x1b[[E\x1bOP\x1b[5;2~\x1b[99;9z\x1b[2$\x1bOM"
+      "a\r\n\x7f\xc3\xa9\xe2\x94\x82\x1bx\x1b[?25h\x1b[6~";
+  KeyDecoder whole = StandardKeyDecoder();
+  std::string expected;
+  DecodeKeyBytes(whole, stream, expected);
+  DecodeKeyTimeout(whole, expected);
+  for (size_t first = 0; first <= stream.size(); ++first) {
+    for (size_t second = first; second <= stream.size(); second += 3) {
+      KeyDecoder split = StandardKeyDecoder();
+      std::string keys;
+      DecodeKeyBytes(split, stream.substr(0, first), keys);
+      DecodeKeyBytes(split, stream.substr(first, second - first), keys);
+      DecodeKeyBytes(split, stream.substr(second), keys);
+      DecodeKeyTimeout(split, keys);
+      ASSERT_EQ(keys, expected) << "split at " << first << " and " << second;
+    }
+  }
+  // Up, Down, Right, F10, F5, F1, PgUp, Insert, Enter from the keypad, then the plain bytes.
+  EXPECT_EQ(expected.substr(0, 17), std::string("\0H\0P\0M\0D\0?\0;\0I\0R\r", 17));
 }
 
 }  // namespace

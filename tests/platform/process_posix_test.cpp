@@ -1,5 +1,4 @@
 #include "platform/process.h"
-#include "platform/program_recorder.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,6 +10,7 @@
 #include <optional>
 
 #include "core/shell.h"
+#include "platform/program_recorder.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -251,4 +251,14 @@ TEST_F(ProcessTest, RecordingStartsNothingButStillCopies) {
   EXPECT_FALSE(Exists("args.txt"));
   EXPECT_EQ(ReadFile("bhrstart.cfg"), "29\r\n");
   EXPECT_EQ(headless->suspensions, 0);
+}
+
+TEST_F(ProcessTest, BuiltInCopyOntoALinkKeepsTheLink) {
+  WriteFile("Bhrstart.bak", "backup\r\n");
+  fs::create_directory(dir / "real");
+  fs::create_symlink("real/bhrstart.cfg", dir / "bhrstart.cfg");
+  RunBuiltInInterpreter("copy bhrstart.bak bhrstart.cfg");
+  EXPECT_TRUE(fs::is_symlink(dir / "bhrstart.cfg"));
+  EXPECT_EQ(ReadFile("real/bhrstart.cfg"), "backup\r\n");
+  EXPECT_EQ(Entries(), (std::set<std::string>{"Bhrstart.bak", "bhrstart.cfg", "real"}));
 }

@@ -1,5 +1,7 @@
 // Outside programs on Windows with real programs: the recording stand-in under the names of
 // the game and its drivers, and the system's own cmd.exe (Wine's, under Wine) as COMSPEC.
+#include "platform/process.h"
+
 #include <windows.h>
 
 #include <cstdlib>
@@ -10,7 +12,6 @@
 #include "actions/command_line.h"
 #include "core/launcher_state.h"
 #include "core/shell.h"
-#include "platform/process.h"
 #include "platform/program_recorder.h"
 #include "support/host.h"
 #include "support/test_support.h"
@@ -94,7 +95,7 @@ TEST_F(ProcessWin32Test, ADialTextThroughCmdRunsNothingButTheGame) {
     launcher.players[2] = launcher.connectModem = launcher.comPort[2] = launcher.modemCall = 1;
     launcher.phoneNumber = c.dial;
     Keys("");
-    Run([] { BuildGameCommandLine(1); });
+    Run([] { BuildGameCommandLine(CommandLineMode::Launch); });
     std::vector<std::string> want = {"-com2", "-dial"};
     want.insert(want.end(), c.arguments.begin(), c.arguments.end());
     if (c.arguments.back() != "5&echo x>owned5  -file") want.push_back("-file");

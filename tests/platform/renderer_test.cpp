@@ -1,6 +1,7 @@
 #include "platform/renderer.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -173,20 +174,23 @@ TEST_F(RendererTest, DosColoursMapToAnsi) {
   const int ansi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
   for (int dos = 0; dos < 16; ++dos) EXPECT_EQ(AnsiColour(dos), ansi[dos]) << dos;
 
+  // Without colours: bold for bright text, reverse video off the black and blue backgrounds.
   struct Step {
     int fg, bg;
-    std::string sixteen, eight;  // the colour bytes before the glyph
+    std::string sixteen, eight, none;  // the colour bytes before the glyph
   };
   const std::vector<Step> steps = {
-      {4, 0, "\x1b[31m", "\x1b[31m"},
-      {12, 0, "\x1b[91m", "\x1b[1m\x1b[31m"},
-      {9, 0, "\x1b[94m", "\x1b[34m"},
-      {1, 0, "\x1b[34m", "\x1b[m\x1b[34;40m"},
-      {14, 6, "\x1b[93;43m", "\x1b[1m\x1b[33;43m"},
-      {8, 3, "\x1b[90;46m", "\x1b[30;46m"},
-      {3, 3, "\x1b[36m", "\x1b[m\x1b[36;46m"},
+      {4, 0, "\x1b[31m", "\x1b[31m", ""},
+      {12, 0, "\x1b[91m", "\x1b[1m\x1b[31m", "\x1b[1m"},
+      {9, 1, "\x1b[94;44m", "\x1b[34;44m", ""},
+      {1, 0, "\x1b[34;40m", "\x1b[m\x1b[34;40m", "\x1b[m"},
+      {14, 6, "\x1b[93;43m", "\x1b[1m\x1b[33;43m", "\x1b[1m\x1b[7m"},
+      {8, 3, "\x1b[90;46m", "\x1b[30;46m", ""},
+      {3, 3, "\x1b[36m", "\x1b[m\x1b[36;46m", "\x1b[m\x1b[7m"},
+      {15, 4, "\x1b[97;41m", "\x1b[1m\x1b[37;41m", "\x1b[1m"},
+      {7, 1, "\x1b[37;44m", "\x1b[m\x1b[37;44m", "\x1b[m"},
   };
-  for (int colours : {16, 8}) {
+  for (int colours : {16, 8, 0}) {
     SCOPED_TRACE(colours);
     StartHeadlessConsole();
     Use(AnsiTerminalCaps(colours));
@@ -198,9 +202,33 @@ TEST_F(RendererTest, DosColoursMapToAnsi) {
       SetBackColour(s.bg);
       MoveCursor(1, 1);
       WriteText('x');
-      EXPECT_EQ(Presented(), "\x1b[1;1H" + (colours == 16 ? s.sixteen : s.eight) + "x");
+      const std::string& bytes = colours == 16 ? s.sixteen : colours == 8 ? s.eight : s.none;
+      EXPECT_EQ(Presented(), "\x1b[1;1H" + bytes + "x");
     }
   }
+}
+
+// On a terminal without colours the cursor bar is what reverse video marks, so moving it
+// sends bytes, and only the cells of the bar are reversed.
+TEST_F(RendererTest, NoColourTerminalShowsTheCursorBarReversed) {
+  Use(AnsiTerminalCaps(0));
+  DrawLauncherLikeScreen(3, 1);
+  std::string first = Presented();
+  // Attributes only: every SGR string is sgr0, bold or reverse.
+  std::set<std::string> attributes;
+  for (size_t at = first.find("\x1b["); at != std::string::npos; at = first.find("\x1b[", at + 1)) {
+    size_t end = first.find_first_not_of("0123456789;", at + 2);
+    if (end != std::string::npos && first[end] == 'm')
+      attributes.insert(first.substr(at, end + 1 - at));
+  }
+  EXPECT_EQ(attributes, (std::set<std::string>{"\x1b[m", "\x1b[1m", "\x1b[7m"}));
+  size_t on = first.find("\x1b[7m");
+  ASSERT_NE(on, std::string::npos);
+  EXPECT_EQ(first.find("\x1b[7m", on + 1), std::string::npos) << "one reversed run";
+  EXPECT_EQ(first.substr(on + 4, 17), " Item 1 of MAP\x1b[m");
+
+  DrawLauncherLikeScreen(3, 2);
+  EXPECT_EQ(Presented(), "\x1b[4;7H Item 1 of MAP\x1b[5;7H\x1b[7m Item 2 of MAP\x1b[25;1H");
 }
 
 TEST_F(RendererTest, GlyphsGoOutAsUtf8OrAsAsciiLookAlikes) {
@@ -258,9 +286,11 @@ TEST_F(RendererTest, WhatAnOutsideProgramLeftStaysUntilWrittenOver) {
   MoveCursor(1, 5);
   WriteText('H');
   EXPECT_EQ(Presented(), "\x1b[5;1H\x1b[m\x1b[37;40mH");
-  // The first ClearScreen repaints the whole terminal.
+  // The first ClearScreen clears the whole terminal, beyond the launcher's 80x25 too, and
+  // repaints it.
   drawing();
   std::string repaint = Presented();
+  EXPECT_TRUE(repaint.starts_with("\x1b[m\x1b[H\x1b[2J")) << repaint.substr(0, 20);
   EXPECT_GE(std::count(repaint.begin(), repaint.end(), ' '), 1995);
   EXPECT_NE(repaint.find("ELLO"), std::string::npos);
   // After that, the same drawing sends nothing.
@@ -274,6 +304,12 @@ TEST_F(RendererTest, WhatAnOutsideProgramLeftStaysUntilWrittenOver) {
   WriteLine("");
   std::string scrolled = Presented();
   EXPECT_GE(std::count(scrolled.begin(), scrolled.end(), ' '), 1995);
+  EXPECT_EQ(scrolled.find("\x1b[2J"), std::string::npos) << "only a ClearScreen clears";
+  // The clear is still due at the next ClearScreen, and only then.
+  drawing();
+  EXPECT_TRUE(Presented().starts_with("\x1b[m\x1b[H\x1b[2J"));
+  drawing();
+  EXPECT_EQ(Presented(), "");
 }
 
 TEST_F(RendererTest, LastCellIsLeftAloneWhereWritingItWouldScroll) {

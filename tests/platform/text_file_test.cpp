@@ -57,26 +57,26 @@ TEST_F(TextFileTest, WholeNumberTexts) {
 TEST_F(TextFileTest, NumbersReadFromAFile) {
   struct Case {
     std::string content;
-    int exitCode;  // -1: read without a stop
+    int exitCode;  // kReturned: read without a stop
     std::vector<int32_t> values;
   };
   const std::vector<Case> cases = {
-      {"29\r\n", -1, {29, 0}},
-      {" 7 \r\n", -1, {7}},
-      {"\r\n\r\n\t 12\r\n5", -1, {12, 5, 0}},
-      {"3 4\r\n", -1, {3, 4}},
-      {"$1F\r\n-7\r\n", -1, {31, -7}},
-      {"", -1, {0, 0}},
+      {"29\r\n", kReturned, {29, 0}},
+      {" 7 \r\n", kReturned, {7}},
+      {"\r\n\r\n\t 12\r\n5", kReturned, {12, 5, 0}},
+      {"3 4\r\n", kReturned, {3, 4}},
+      {"$1F\r\n-7\r\n", kReturned, {31, -7}},
+      {"", kReturned, {0, 0}},
       {"\x1a"
        "5\r\n",
-       -1,
+       kReturned,
        {0}},
       {"8\x1a"
        "5\r\n",
-       -1,
+       kReturned,
        {8, 0}},
-      {"9\n10\r\n", -1, {9, 10}},             // LF alone is passed over like a blank
-      {std::string(39, '0') + "1", -1, {0}},  // only the first 32 characters count
+      {"9\n10\r\n", kReturned, {9, 10}},             // LF alone is passed over like a blank
+      {std::string(39, '0') + "1", kReturned, {0}},  // only the first 32 characters count
       {"abc\r\n", 106, {}},
       {"-\r\n", 106, {}},
       {"99999999999\r\n", 106, {}},
@@ -95,7 +95,7 @@ TEST_F(TextFileTest, NumbersReadFromAFile) {
       CloseFile(file);
     });
     EXPECT_EQ(code, c.exitCode);
-    if (c.exitCode < 0) {
+    if (c.exitCode == kReturned) {
       EXPECT_EQ(got, c.values);
     }
     EXPECT_EQ(file.handle, -1);
@@ -111,7 +111,7 @@ TEST_F(TextFileTest, ANumberBeyondSixteenBitsKeepsItsLowBitsInASmallField) {
   EXPECT_EQ(field, 10);
 }
 
-TEST_F(TextFileTest, LinesEndAtCarriageReturnAndTheTextAtCtrlZ) {
+TEST_F(TextFileTest, LinesEndAtCrLfCrOrLfAndTheTextAtCtrlZ) {
   struct Case {
     std::string content;
     std::vector<std::string> lines;
@@ -120,8 +120,11 @@ TEST_F(TextFileTest, LinesEndAtCarriageReturnAndTheTextAtCtrlZ) {
   const std::vector<Case> cases = {
       {"one\r\ntwo\r\n", {"one", "two", "", ""}},
       {"one\rtwo\r\rfour", {"one", "two", "", "four", ""}},
-      {"three\nfour\r\nfive", {"three\nfour", "five"}},
-      {"a\r\n\nb\r\n", {"a", "\nb"}},  // an LF that does not follow a CR is a character
+      {"three\nfour\r\nfive", {"three", "four", "five", ""}},
+      {"a\r\n\nb\r\n", {"a", "", "b", ""}},  // an LF not right after a CR ends a line
+      {"unix\nlines\n\nend\n", {"unix", "lines", "", "end", ""}},
+      {"old mac\r\n\r\rx", {"old mac", "", "", "x", ""}},
+      {"\n\r\n\r", {"", "", "", ""}},
       {"kept\r\nend\x1a"
        "after\r\nmore\r\n",
        {"kept", "end", "", ""}},
@@ -133,6 +136,13 @@ TEST_F(TextFileTest, LinesEndAtCarriageReturnAndTheTextAtCtrlZ) {
       {std::string(600, 'x') + "\r\nnext", {std::string(255, 'x'), "next"}},
       {std::string(5000, 'y') + "\r\nacross the buffer\r\n",
        {std::string(255, 'y'), "across the buffer"}},
+      {std::string(300, 'z') + "\nlf after a cut line\n",
+       {std::string(255, 'z'), "lf after a cut line"}},
+      // CR at the end of the reader's buffer, its LF at the start of the next one.
+      {std::string(sizeof(TextFile::in) - 1, 'w') + "\r\nnext\n",
+       {std::string(255, 'w'), "next", ""}},
+      {std::string(sizeof(TextFile::in) - 1, 'v') + "\n\nnext",
+       {std::string(255, 'v'), "", "next"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("content \"" + c.content.substr(0, 40) + "\"");

@@ -1,6 +1,6 @@
-#include <cstdlib>
-
 #include "support/host.h"
+
+#include <cstdlib>
 
 void SetEnvironmentValue(const std::string& name, const std::string& value) {
   setenv(name.c_str(), value.c_str(), 1);
@@ -12,4 +12,12 @@ void RemoveEnvironmentValue(const std::string& name) {
 
 std::string StandInProgram(const std::string& name) {
   return std::string(BHR_TEST_STANDINS) + "/" + name;
+}
+
+std::string ProgramFileName(const std::string& name) {
+  return name;
+}
+
+bool ProgramsNeedExecutePermission() {
+  return true;
 }

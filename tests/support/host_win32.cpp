@@ -1,9 +1,9 @@
+#include "support/host.h"
+
 #include <windows.h>
 
 #include <cstdlib>
 #include <filesystem>
-
-#include "support/host.h"
 
 void SetEnvironmentValue(const std::string& name, const std::string& value) {
   _putenv_s(name.c_str(), value.c_str());
@@ -21,4 +21,12 @@ std::string StandInProgram(const std::string& name) {
   DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
   std::filesystem::path folder = std::filesystem::path(std::wstring(self, length)).parent_path();
   return (folder / BHR_TEST_STANDINS / (name.substr(0, name.find('.')) + ".exe")).string();
+}
+
+std::string ProgramFileName(const std::string& name) {
+  return name + ".exe";
+}
+
+bool ProgramsNeedExecutePermission() {
+  return false;
 }

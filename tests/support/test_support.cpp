@@ -68,12 +68,30 @@ std::set<std::string> LauncherTest::Entries() {
   return names;
 }
 
+std::set<std::string> LauncherTest::HiddenEntries() {
+  std::set<std::string> names;
+  for (const std::string& name : Entries()) {
+    if (name.starts_with(".")) names.insert(name);
+  }
+  return names;
+}
+
 void LauncherTest::SaveText(const std::string& name, const std::string& text) {
   TextFile file;
   AssignFile(file, name);
   RewriteFile(file);
   WriteString(file, text);
   CloseFile(file);
+}
+
+void LauncherTest::WriteGameFiles() {
+  for (const char* program : {"doom", "ipxsetup", "sersetup"}) {
+    WriteFile(ProgramFileName(program), "#!/bin/sh\n");
+    fs::permissions(dir / ProgramFileName(program), fs::perms::owner_all);
+  }
+  for (const char* patch : {"DSP.WAD", "DLV.WAD", "DFL.WAD", "DEX.WAD", "DFX.WAD"}) {
+    WriteFile(patch, "PWAD");
+  }
 }
 
 std::string ScreenText(int column, int row, int length) {
@@ -118,6 +136,15 @@ std::string ScreenDump() {
   return out;
 }
 
+bool Reported(int error) {
+  char start[32];
+  std::snprintf(start, sizeof start, "Runtime error %03d at ", error);
+  for (const std::string& row : ScreenRows()) {
+    if (row.find(start) != std::string::npos) return true;
+  }
+  return false;
+}
+
 ::testing::AssertionResult RowsAre(int firstRow, const std::vector<std::string>& expected) {
   for (size_t i = 0; i < expected.size(); ++i) {
     int row = firstRow + static_cast<int>(i);
@@ -134,21 +161,4 @@ std::string ScreenDump() {
     }
   }
   return ::testing::AssertionSuccess();
-}
-
-std::string SettingsText(const std::vector<std::pair<int, std::string>>& changes) {
-  std::vector<std::string> lines = {"29", "10", "55", "19", "59", "14", "57", "8", "51",
-                                    "3",  "32", "2",  "10", "3",  "3",  "8",  "3", "17"};
-  for (int line = 19; line <= 57; ++line) lines.push_back("0");
-  lines.push_back("1");  // 58
-  for (int line = 59; line <= 68; ++line) lines.push_back("1");
-  lines.push_back("2");                               // 69
-  lines.push_back("8");                               // 70
-  lines.push_back(std::string(kDefaultPhoneNumber));  // 71
-  lines.push_back("1");                               // 72
-  lines.push_back("0");                               // 73
-  for (const auto& [line, text] : changes) lines[line - 1] = text;
-  std::string out;
-  for (const std::string& line : lines) out += line + "\r\n";
-  return out;
 }

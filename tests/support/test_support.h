@@ -6,20 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <filesystem>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/headless_console.h"
 #include "platform/fatal.h"
+#include "platform/headless_console.h"
+#include "support/settings_file.h"
 
 // DOS key codes for scripts: a key without a character is 0 and its scan code.
 namespace Key {
 inline const std::string Up("\0H", 2), Down("\0P", 2), Left("\0K", 2), Right("\0M", 2),
-    PgUp("\0I", 2), PgDn("\0Q", 2), Home("\0G", 2), End("\0O", 2), F1("\0;", 2),
+    PgUp("\0I", 2), PgDn("\0Q", 2), Home("\0G", 2), End("\0O", 2), F1("\0;", 2), F9("\0C", 2),
     F10("\0D", 2);
 inline const std::string Enter = "\r", Esc = "\x1b", Space = " ", Backspace = "\b";
 }  // namespace Key
@@ -31,8 +31,12 @@ class LauncherTest : public ::testing::Test {
 
   // Replaces the key script; the queue starts empty.
   HeadlessConsole& Keys(std::string_view script);
-  // Runs `body`; returns the exit code it ended with through ProgramEnd, or -1 when it ran
-  // out of keys (KeysExhausted) or returned normally.
+  // What Run gives when the program did not end (exit codes are 0 to 255).
+  static constexpr int kReturned = -1;      // the body returned
+  static constexpr int kWaitedForKey = -2;  // it blocked on a key read after the script's last key
+
+  // Runs `body`; returns the exit code it ended with through ProgramEnd, kWaitedForKey when it
+  // ran out of keys (KeysExhausted), kReturned when it returned.
   template <typename Body>
   int Run(Body body) {
     try {
@@ -40,8 +44,9 @@ class LauncherTest : public ::testing::Test {
     } catch (const ProgramEnd& end) {
       return end.exitCode;
     } catch (const KeysExhausted&) {
+      return kWaitedForKey;
     }
-    return -1;
+    return kReturned;
   }
 
   void WriteFile(const std::string& name, std::string_view bytes);
@@ -49,8 +54,13 @@ class LauncherTest : public ::testing::Test {
   bool Exists(const std::string& name);
   // Every entry of the working directory, hidden ones included.
   std::set<std::string> Entries();
+  // The entries whose names start with a dot, as a save's unfinished content would.
+  std::set<std::string> HiddenEntries();
   // Writes `text` as the file `name` through the launcher's own text-file operations.
   void SaveText(const std::string& name, const std::string& text);
+  // What a game line needs in the working directory: the programs "doom", "ipxsetup" and
+  // "sersetup" (executable) and the add-on's five patch files, so a launch finds nothing missing.
+  void WriteGameFiles();
 
   std::filesystem::path dir;          // the working directory of the test
   std::filesystem::path previousDir;  // restored afterwards
@@ -68,10 +78,8 @@ std::string BackgroundRow(int row);
 std::string ScreenText(int column, int row, int length);
 // Prints the whole screen, for failure messages.
 std::string ScreenDump();
+// Whether some row shows the fatal report "Runtime error NNN at " for `error`.
+bool Reported(int error);
 
 // Compares rows from `firstRow` on with the expected rows (glyph text, UTF-8).
 ::testing::AssertionResult RowsAre(int firstRow, const std::vector<std::string>& expected);
-
-// Writes the start values as the file "bhrstart.cfg", with some of the 73 lines replaced
-// (line number, text).
-std::string SettingsText(const std::vector<std::pair<int, std::string>>& changes = {});

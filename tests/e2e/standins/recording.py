@@ -6,30 +6,9 @@ import os
 import shutil
 import tempfile
 
-from tmux_harness import LauncherCase
+from tmux_harness import LauncherCase, settings_bytes
 
 RECORDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "recorder")
-
-# The 73 lines of bhrstart.cfg, in their fixed order, by field name.
-FIELDS = (
-    [n for w in range(1, 10) for n in ("windowX%d" % w, "windowY%d" % w)]
-    + ["turboValue", "skillValue", "timerValue"]
-    + ["mapPick%d" % k for k in range(1, 11)]
-    + ["modemConnected", "modemWait", "modemCall"]
-    + ["com%d" % k for k in range(1, 5)]
-    + ["patchSprites", "patchSounds", "patchLevels", "patchExtras"]
-    + ["connectModem", "connectIpx", "connectSerial"]
-    + ["players%d" % k for k in range(1, 5)]
-    + ["gameDeathMatch", "gameCooperative", "gameOldDeathMatch"]
-    + ["noMonsters", "timerOn", "skillOn", "respawn", "turboOn"]
-    + ["currentWindow"] + ["windowItem%d" % w for w in range(1, 10)] + ["currentItem"]
-    + ["episode", "map", "phone", "moveMode", "extraPwads"])
-assert len(FIELDS) == 73
-
-# The start values, except that the launcher comes up in Choose mode.
-PLACES = (29, 10, 55, 19, 59, 14, 57, 8, 51, 3, 32, 2, 10, 3, 3, 8, 3, 17)
-START = dict(zip(FIELDS, [str(v) for v in PLACES] + ["0"] * 39 + ["1"] * 11
-                 + ["2", "8", "5551234567890", "0", "0"]))
 
 # Window numbers, in the order of window-to-window movement.
 MAP, MODEM, COMPORT, PATCHES, CONNECT, PLAYERS, GAMETYPE, MISC, EXTRAS = range(1, 10)
@@ -41,24 +20,21 @@ def at(window, item):
             "currentItem": str(item)}
 
 
-def settings_text(fields):
-    """The settings file for the start values with `fields` {name: value} changed."""
-    values = dict(START)
-    for name, value in fields.items():
-        if name not in values:
-            raise KeyError("no settings line %r" % name)
-        values[name] = str(value)
-    return "".join(values[n] + "\r\n" for n in FIELDS)
-
-
 def write_settings(directory, fields=None):
+    """bhrstart.cfg for the start values in Choose mode, with `fields` {name: value}
+    changed."""
     with open(os.path.join(directory, "bhrstart.cfg"), "wb") as f:
-        f.write(settings_text(fields or {}).encode("latin-1"))
+        f.write(settings_bytes(dict({"moveMode": 0}, **(fields or {}))))
 
 
-def settings_line(data, name):
-    """The value of one field in the bytes of a settings file."""
-    return data.decode("latin-1").split("\r\n")[FIELDS.index(name)]
+# The add-on's five patch files, as a game line names them.
+PATCH_FILES = ("dsp.wad", "dlv.wad", "dfl.wad", "dex.wad", "dfx.wad")
+
+
+def make_files(directory, names):
+    """Empty files of these names in the game directory (the files a game line loads)."""
+    for name in names:
+        open(os.path.join(directory, name), "wb").close()
 
 
 def install(directory, name):

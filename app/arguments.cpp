@@ -1,0 +1,69 @@
+#include "app/arguments.h"
+
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view kUsage =
+    R"(Usage: bhrstart [--help | --version]
+
+The launcher and installer of the DOOM add-on BRASSHOLLOWRUN. Start it without
+arguments in the game directory: a full-screen 80x25 text screen with nine menu
+windows, driven by the keyboard. It needs a terminal of at least 80x25.
+
+Keys:
+  Space     switch between Window-Move mode and Choose mode
+  arrows    Window-Move mode: move the active window (also keypad 8 2 4 6)
+            Choose mode: Up/Down between items, Left/Right between windows
+  Enter     Choose mode: pick or toggle the item under the cursor
+  F1        the help page
+  F9        show the command line that F10 runs, with its length
+  F10       save the settings, build the command line and run it
+  s l r     save, load, reset the settings
+  Esc e     save the settings and leave
+  Ctrl-C    leave at once, nothing saved
+
+Files, all in the working directory (names match ignoring case):
+  bhrstart.cfg   the settings: read at start, written on exit, by s and by F10
+  Bhrstart.bak   the start values, rewritten at every start; read by r
+  bhr.bat        the command line, written by "Build BHR.BAT"
+  chstr chvar pwads   scratch files, left in place
+  bhr.txt        the add-on's documentation, read only
+  *.wad          offered in the PWAD menu
+  DSP.WAD DFL.WAD OLD.EXE   made by the installation steps
+
+Environment:
+  COMSPEC   when set and not empty, the command interpreter that every outside
+            program is started through, with "/C " and the command as its one
+            argument; when unset, the launcher's own interpreter runs the
+            command (its built-in copy, or a program from the working directory
+            or PATH)
+
+Exit codes:
+  0         left with Esc or e; --help and --version
+  1         standard input or output is not a terminal
+  2         an unknown argument
+  255       Ctrl-C
+  NNN       a failed file operation: "Runtime error NNN at SSSS:OOOO."
+)";
+
+constexpr std::string_view kVersion = "bhrstart " BHR_VERSION "\n";
+
+}  // namespace
+
+std::optional<int> AnswerArguments(int argc, const char* const* argv, std::ostream& out,
+                                   std::ostream& err) {
+  if (argc <= 1) return std::nullopt;
+  std::string_view first = argv[1];
+  bool known = first == "--help" || first == "--version";
+  if (known && argc == 2) {
+    out << (first == "--help" ? kUsage : kVersion);
+    out.flush();
+    return out ? 0 : 1;
+  }
+  // One line naming the argument at fault: the first one, or the first one too many.
+  std::string_view wrong = known ? argv[2] : first;
+  err << "bhrstart: " << (known ? "unexpected" : "unknown") << " argument '" << wrong
+      << "'; see 'bhrstart --help'\n";
+  return 2;
+}

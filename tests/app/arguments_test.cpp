@@ -1,0 +1,77 @@
+#include "app/arguments.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Answer {
+  std::optional<int> exitCode;
+  std::string out;
+  std::string err;
+};
+
+Answer AnswerFor(std::vector<const char*> args) {
+  args.insert(args.begin(), "bhrstart");
+  std::ostringstream out, err;
+  Answer answer;
+  answer.exitCode = AnswerArguments(static_cast<int>(args.size()), args.data(), out, err);
+  answer.out = out.str();
+  answer.err = err.str();
+  return answer;
+}
+
+}  // namespace
+
+TEST(ArgumentsTest, NoArgumentsRunTheLauncher) {
+  Answer answer = AnswerFor({});
+  EXPECT_FALSE(answer.exitCode.has_value());
+  EXPECT_EQ(answer.out + answer.err, "");
+}
+
+TEST(ArgumentsTest, HelpAndVersionAnswerOnStandardOutput) {
+  Answer version = AnswerFor({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out, "bhrstart " BHR_TEST_VERSION "\n");
+  EXPECT_EQ(version.err, "");
+
+  Answer help = AnswerFor({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.err, "");
+  EXPECT_EQ(help.out.substr(0, help.out.find('\n')), "Usage: bhrstart [--help | --version]");
+  // What the help promises: the keys, the files, COMSPEC and the exit codes.
+  for (const char* piece : {"F9 ", "F10 ", "Esc e", "bhrstart.cfg", "Bhrstart.bak", "bhr.bat",
+                            "COMSPEC", "Exit codes:", "255"}) {
+    EXPECT_NE(help.out.find(piece), std::string::npos) << piece;
+  }
+  // Every line fits a terminal of 80 columns.
+  std::istringstream lines(help.out);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
+}
+
+TEST(ArgumentsTest, AnyOtherArgumentIsOneLineOnStandardError) {
+  struct Case {
+    std::vector<const char*> args;
+    std::string line;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "bhrstart: unknown argument '--bogus'; see 'bhrstart --help'\n"},
+      {{"-h"}, "bhrstart: unknown argument '-h'; see 'bhrstart --help'\n"},
+      {{"bhrstart.cfg"}, "bhrstart: unknown argument 'bhrstart.cfg'; see 'bhrstart --help'\n"},
+      {{""}, "bhrstart: unknown argument ''; see 'bhrstart --help'\n"},
+      {{"--HELP"}, "bhrstart: unknown argument '--HELP'; see 'bhrstart --help'\n"},
+      {{"--help", "x"}, "bhrstart: unexpected argument 'x'; see 'bhrstart --help'\n"},
+      {{"--version", "--help"}, "bhrstart: unexpected argument '--help'; see 'bhrstart --help'\n"},
+      {{"x", "--help"}, "bhrstart: unknown argument 'x'; see 'bhrstart --help'\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Answer answer = AnswerFor(c.args);
+    EXPECT_EQ(answer.exitCode, 2);
+    EXPECT_EQ(answer.out, "");
+    EXPECT_EQ(answer.err, c.line);
+  }
+}

@@ -1,0 +1,59 @@
+"""The program's own arguments: --help and --version answer on standard output and exit 0,
+any other argument is one line on standard error and exit 2. None of them needs a
+terminal, and none of them touches the working directory."""
+
+import os
+import subprocess
+import tempfile
+import unittest
+
+import tmux_harness
+from tmux_harness import LauncherCase
+
+
+def run(args, workdir):
+    """The launcher with `args`, stdin not a terminal: (exit code, stdout, stderr)."""
+    result = subprocess.run([LauncherCase.binary, *args], cwd=workdir, stdin=subprocess.DEVNULL,
+                            capture_output=True, text=True, timeout=10)
+    return result.returncode, result.stdout, result.stderr
+
+
+class Arguments(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="bhr-args-")
+        self.addCleanup(os.rmdir, self.dir)  # fails if anything was written
+
+    def test_help_and_version(self):
+        rc, out, err = run(["--version"], self.dir)
+        self.assertEqual((rc, err), (0, ""))
+        self.assertRegex(out, r"^bhrstart \d+\.\d+(\.\d+)*\n$")
+
+        rc, out, err = run(["--help"], self.dir)
+        self.assertEqual((rc, err), (0, ""))
+        self.assertTrue(out.startswith("Usage: bhrstart [--help | --version]\n"), out)
+        for heading in ("Keys:", "Files,", "Environment:", "Exit codes:"):
+            self.assertIn("\n" + heading, out)
+        self.assertIn("F9 ", out)
+        self.assertIn("COMSPEC", out)
+
+    def test_other_arguments_are_refused(self):
+        cases = [
+            (["--bogus"], "unknown argument '--bogus'"),
+            (["-v"], "unknown argument '-v'"),
+            (["--help", "extra"], "unexpected argument 'extra'"),
+        ]
+        for args, words in cases:
+            with self.subTest(args=args):
+                rc, out, err = run(args, self.dir)
+                self.assertEqual((rc, out), (2, ""))
+                self.assertEqual(err, "bhrstart: %s; see 'bhrstart --help'\n" % words)
+
+    def test_without_arguments_the_launcher_still_wants_a_terminal(self):
+        # The usual start is unchanged: with no terminal it says so and exits 1.
+        rc, out, err = run([], self.dir)
+        self.assertEqual((rc, out), (1, ""))
+        self.assertEqual(len(err.splitlines()), 1, err)
+
+
+if __name__ == "__main__":
+    tmux_harness.main()
