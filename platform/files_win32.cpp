@@ -1,6 +1,7 @@
+#include "platform/files.h"
+
 #include <windows.h>
 
-#include "platform/files.h"
 #include "platform/win32_text.h"
 
 // The running search of a SearchRecord: the find handle and the entry it holds that has not

@@ -1,3 +1,5 @@
+#include "platform/text_file.h"
+
 #include <windows.h>
 
 #include <mutex>
@@ -5,7 +7,6 @@
 
 #include "platform/fatal.h"
 #include "platform/files.h"
-#include "platform/text_file.h"
 #include "platform/text_file_host.h"
 #include "platform/win32_text.h"
 

@@ -56,7 +56,8 @@ TEST_F(ShellTest, ScratchFilesReuseAnEntrySpelledOtherwise) {
   ScratchCopy("A.WAD");
   NumberToText(7);
   std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(dir))
+    names.insert(entry.path().filename().string());
   EXPECT_EQ(names, (std::set<std::string>{"CHSTR", "ChVar"}));
   EXPECT_EQ(ReadFile("CHSTR"), "A.WAD");
   EXPECT_EQ(ReadFile("ChVar"), "7\r\n");

@@ -1,7 +1,8 @@
 // Directory search on the POSIX host: symbolic links count as what they point to.
+#include "platform/files.h"
+
 #include <set>
 
-#include "platform/files.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;

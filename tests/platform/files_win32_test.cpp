@@ -1,11 +1,12 @@
 // Directory search on Windows: the file system's attributes decide what a search with mask
 // 32 reports, and a name outside code page 437 cannot exist on the target.
+#include "platform/files.h"
+
 #include <windows.h>
 
 #include <fstream>
 #include <set>
 
-#include "platform/files.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
