@@ -30,7 +30,7 @@ class Package(unittest.TestCase):
     def setUp(self):
         for tool in ("cpack", "dpkg-deb", "dpkg-shlibdeps", "file"):
             if shutil.which(tool) is None:
-                self.skipTest("%s is not installed" % tool)
+                tmux_harness.skip_or_fail(self, "%s is not installed" % tool)
         self.build = os.path.dirname(LauncherCase.binary)
         self.out = tempfile.mkdtemp(prefix="bhr-package-")
         self.addCleanup(shutil.rmtree, self.out, True)

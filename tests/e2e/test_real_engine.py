@@ -35,7 +35,8 @@ class RealEngine(LauncherCase):
     def setUp(self):
         super().setUp()
         if not (os.access(ENGINE, os.X_OK) and os.path.isfile(IWAD)):
-            self.skipTest("chocolate-doom or freedoom is not installed (tools/install-deps test)")
+            tmux_harness.skip_or_fail(
+                self, "chocolate-doom or freedoom is not installed (tools/install-deps test)")
         # The game directory: Freedoom as doom.wad, the add-on's patches, two PWADs.
         os.symlink(IWAD, os.path.join(self.dir, "doom.wad"))
         for name in [p.upper() for p in PATCHES] + PWADS:

@@ -199,6 +199,9 @@ class WindowsSmoke(tmux_harness.LauncherCase):
 if __name__ == "__main__":
     reason = missing()
     if reason:
+        if tmux_harness.REQUIRE_ALL:
+            print("failed: " + reason + " (BHR_REQUIRE_ALL=1: every part of the suite must run)")
+            sys.exit(1)
         print("skipped: " + reason)
         sys.exit(SKIP_CODE)
     tmux_harness.main()

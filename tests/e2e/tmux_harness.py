@@ -439,6 +439,19 @@ class Session:
             return stty_flags(f.read())
 
 
+# The README's test command sets BHR_REQUIRE_ALL=1: there a part that cannot run (a tool
+# missing that the project's scripts install) fails instead of being skipped, so a run that
+# passes has really run everything.
+REQUIRE_ALL = os.environ.get("BHR_REQUIRE_ALL") == "1"
+
+
+def skip_or_fail(case, reason):
+    """Skips `case` for `reason`, or fails it when every part must run."""
+    if REQUIRE_ALL:
+        case.fail(reason + " (BHR_REQUIRE_ALL=1: every part of the suite must run)")
+    case.skipTest(reason)
+
+
 class LauncherCase(unittest.TestCase):
     """Base of the e2e cases: a fresh game directory per test, the binary from argv."""
 
@@ -446,7 +459,7 @@ class LauncherCase(unittest.TestCase):
 
     def setUp(self):
         if shutil.which("tmux") is None:
-            self.skipTest("tmux is not installed")
+            skip_or_fail(self, "tmux is not installed")
         self.new_game_dir()
 
     def new_game_dir(self):
