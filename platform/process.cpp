@@ -39,11 +39,42 @@ std::string_view CommandOf(std::string_view parameters) {
   return parameters;
 }
 
+// The built-in `copy SRC DST` (words[0] is "copy"), saying what it did like a DOS interpreter;
+// quiet when `talk` is false.
+void CopyCommand(const std::vector<std::string>& words, bool talk) {
+  auto say = [talk](std::string_view text) {
+    if (talk) HostSay(text);
+  };
+  if (words.size() < 3) {
+    say("Required parameter missing");
+    return;
+  }
+  const std::string& source = words[1];
+  std::string from = ResolveDosName(source);
+  if (!HostIsRegularFile(from)) {
+    say("File not found - " + source);
+    return;
+  }
+  std::string to = ResolveDosName(words[2]);
+  if (HostIsDirectory(to)) to = ResolveDosName(HostPathInFolder(to, HostLeafName(from)));
+  if (HostSameFile(from, to)) {
+    say("File cannot be copied onto itself");
+    say("        0 file(s) copied.");
+    return;
+  }
+  if (!HostCopyFileReplacing(from, to)) {
+    say("File creation error - " + words[2]);
+    say("        0 file(s) copied.");
+    return;
+  }
+  say("        1 file(s) copied.");
+}
+
 void RunCommand(std::string_view command, bool startPrograms) {
   std::vector<std::string> words = SplitWords(command);
   if (words.empty()) return;
   if (SameNameIgnoringCase(words[0], "copy")) {
-    HostCopy(words, startPrograms);
+    CopyCommand(words, startPrograms);
     return;
   }
   if (!startPrograms) return;

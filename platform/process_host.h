@@ -8,8 +8,15 @@
 
 // One line on the terminal, which is in its normal mode while the interpreter runs.
 void HostSay(std::string_view text);
-// The built-in `copy SRC DST` (words[0] is "copy"); quiet when `talk` is false.
-void HostCopy(const std::vector<std::string>& words, bool talk);
+// What the built-in `copy` asks of the host's files. Paths are as ResolveDosName gives them.
+bool HostIsRegularFile(const std::string& path);
+bool HostIsDirectory(const std::string& path);
+bool HostSameFile(const std::string& a, const std::string& b);
+std::string HostLeafName(const std::string& path);
+std::string HostPathInFolder(const std::string& folder, const std::string& leaf);
+// Copies `from` over `to` by way of a hidden file beside it, so that a failed copy leaves the
+// old `to` whole; false when the copy failed.
+bool HostCopyFileReplacing(const std::string& from, const std::string& to);
 // The program file a command word names (see FindProgramFile), or "".
 std::string HostFindProgram(const std::string& word);
 // Starts the program with these words as its arguments (words[0] its name) and waits for it.

@@ -74,34 +74,34 @@ void HostSay(std::string_view text) {
   }
 }
 
-void HostCopy(const std::vector<std::string>& words, bool talk) {
-  if (words.size() < 3) {
-    if (talk) HostSay("Required parameter missing");
-    return;
-  }
-  const std::string& source = words[1];
-  std::string from = ResolveDosName(source);
-  struct stat sourceStat;
-  if (!IsRegular(from, sourceStat)) {
-    if (talk) HostSay("File not found - " + source);
-    return;
-  }
-  std::string to = ResolveDosName(words[2]);
-  struct stat targetStat;
-  if (stat(to.c_str(), &targetStat) == 0 && S_ISDIR(targetStat.st_mode)) {
-    size_t slash = from.rfind('/');
-    to = ResolveDosName(to + "/" + from.substr(slash == std::string::npos ? 0 : slash + 1));
-  }
-  if (stat(to.c_str(), &targetStat) == 0 && targetStat.st_dev == sourceStat.st_dev &&
-      targetStat.st_ino == sourceStat.st_ino) {
-    if (talk) HostSay("File cannot be copied onto itself");
-    if (talk) HostSay("        0 file(s) copied.");
-    return;
-  }
+bool HostIsRegularFile(const std::string& path) {
+  struct stat st;
+  return IsRegular(path, st);
+}
 
-  // Into a hidden file beside the target first, so a failed copy leaves the old target whole.
+bool HostIsDirectory(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool HostSameFile(const std::string& a, const std::string& b) {
+  struct stat first, second;
+  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+std::string HostLeafName(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return path.substr(slash == std::string::npos ? 0 : slash + 1);
+}
+
+std::string HostPathInFolder(const std::string& folder, const std::string& leaf) {
+  return folder + "/" + leaf;
+}
+
+bool HostCopyFileReplacing(const std::string& from, const std::string& target) {
   // A target that is a symbolic link stays one: the file it points to gets the copy.
-  to = FollowLinks(to);
+  std::string to = FollowLinks(target);
   size_t slash = to.rfind('/');
   std::string temp = (slash == std::string::npos ? std::string() : to.substr(0, slash + 1)) +
                      ".bhrcopy-" + std::to_string(getpid()) + ".tmp";
@@ -131,12 +131,7 @@ void HostCopy(const std::vector<std::string>& words, bool talk) {
   if (ok && rename(temp.c_str(), to.c_str()) != 0) ok = false;
   if (!ok) unlink(temp.c_str());
   ForgetUnfinishedFile(unfinished);
-  if (!ok) {
-    if (talk) HostSay("File creation error - " + words[2]);
-    if (talk) HostSay("        0 file(s) copied.");
-    return;
-  }
-  if (talk) HostSay("        1 file(s) copied.");
+  return ok;
 }
 
 // The working directory first, then every folder on PATH. A word with "/" is a path already.

@@ -92,30 +92,29 @@ void HostSay(std::string_view text) {
   }
 }
 
-void HostCopy(const std::vector<std::string>& words, bool talk) {
-  if (words.size() < 3) {
-    if (talk) HostSay("Required parameter missing");
-    return;
-  }
-  const std::string& source = words[1];
-  std::string from = ResolveDosName(source);
-  if (!IsRegularFile(from)) {
-    if (talk) HostSay("File not found - " + source);
-    return;
-  }
-  std::string to = ResolveDosName(words[2]);
-  DWORD targetAttributes = GetFileAttributesW(WideText(to).c_str());
-  if (targetAttributes != INVALID_FILE_ATTRIBUTES &&
-      (targetAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    size_t slash = from.find_last_of("/\\");
-    to = ResolveDosName(to + "\\" + from.substr(slash == std::string::npos ? 0 : slash + 1));
-  }
-  if (SameFile(from, to)) {
-    if (talk) HostSay("File cannot be copied onto itself");
-    if (talk) HostSay("        0 file(s) copied.");
-    return;
-  }
+bool HostIsRegularFile(const std::string& path) {
+  return IsRegularFile(path);
+}
 
+bool HostIsDirectory(const std::string& path) {
+  DWORD attributes = GetFileAttributesW(WideText(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool HostSameFile(const std::string& a, const std::string& b) {
+  return SameFile(a, b);
+}
+
+std::string HostLeafName(const std::string& path) {
+  size_t slash = path.find_last_of("/\\");
+  return path.substr(slash == std::string::npos ? 0 : slash + 1);
+}
+
+std::string HostPathInFolder(const std::string& folder, const std::string& leaf) {
+  return folder + "\\" + leaf;
+}
+
+bool HostCopyFileReplacing(const std::string& from, const std::string& to) {
   // Into a file beside the target first, so a failed copy leaves the old target whole.
   size_t slash = to.find_last_of("/\\");
   std::string temp = (slash == std::string::npos ? std::string() : to.substr(0, slash + 1)) +
@@ -127,12 +126,7 @@ void HostCopy(const std::vector<std::string>& words, bool talk) {
                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
   if (!ok) DeleteFileW(wideTemp.c_str());
   ForgetUnfinishedFile(unfinished);
-  if (!ok) {
-    if (talk) HostSay("File creation error - " + words[2]);
-    if (talk) HostSay("        0 file(s) copied.");
-    return;
-  }
-  if (talk) HostSay("        1 file(s) copied.");
+  return ok;
 }
 
 // The working directory first, then every folder on PATH. A word with a folder in it is
