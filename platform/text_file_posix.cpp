@@ -121,8 +121,10 @@ void HostCreateForWriting(TextFile& file) {
   // Safest: the new content goes to a hidden file beside the target, which takes the name at
   // CloseFile in one step. A file with other names or another owner, or one in a directory
   // that refuses new files, is written over in place instead, as careful editors do; that
-  // keeps its links, owner and mode.
-  bool inPlace = exists && (old.st_nlink > 1 || old.st_uid != geteuid());
+  // keeps its links, owner and mode. A name that leads to a pipe or a device is written to,
+  // never replaced by a file.
+  bool inPlace =
+      exists && (!S_ISREG(old.st_mode) || old.st_nlink > 1 || old.st_uid != geteuid());
   int fd = inPlace ? -1 : CreateBesideTarget(file);
   if (fd < 0 && !exists) FailWithErrno(file, false, FailPlace::Create);
   if (fd >= 0 && exists && !TakeGroupAndMode(fd, old)) {

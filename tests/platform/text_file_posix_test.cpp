@@ -291,6 +291,29 @@ TEST_F(TextFilePosixTest, InterruptedOpenAndReadAreTakenUpAgain) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+// A name that leads to a pipe (or a device, which root could replace the same way) takes
+// the bytes; it is never swapped for a new file.
+TEST_F(TextFilePosixTest, ANameThatIsAPipeTakesTheBytes) {
+  fs::path pipe = dir / "bhr.bat", got = dir / "got.txt";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+  pid_t reader = fork();
+  if (reader == 0) {
+    int in = open(pipe.c_str(), O_RDONLY);
+    int out = open(got.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    char buffer[256];
+    ssize_t n;
+    while ((n = read(in, buffer, sizeof buffer)) > 0) {
+      if (write(out, buffer, n) != n) _exit(1);
+    }
+    _exit(0);
+  }
+  EXPECT_EQ(Run([&] { SaveText("bhr.bat", "new\r\n"); }), kReturned) << ScreenDump();
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  if (!fs::is_fifo(pipe)) kill(reader, SIGKILL);  // it still waits for a writer
+  waitpid(reader, nullptr, 0);
+  EXPECT_EQ(ReadFile("got.txt"), "new\r\n");
+}
+
 // A settings name that is a symbolic link stays one: the new content goes where it points,
 // also when nothing is there yet; a loop of links is a path that cannot be found.
 TEST_F(TextFilePosixTest, NewContentGoesWhereALinkPoints) {
