@@ -123,8 +123,7 @@ void HostCreateForWriting(TextFile& file) {
   // that refuses new files, is written over in place instead, as careful editors do; that
   // keeps its links, owner and mode. A name that leads to a pipe or a device is written to,
   // never replaced by a file.
-  bool inPlace =
-      exists && (!S_ISREG(old.st_mode) || old.st_nlink > 1 || old.st_uid != geteuid());
+  bool inPlace = exists && (!S_ISREG(old.st_mode) || old.st_nlink > 1 || old.st_uid != geteuid());
   int fd = inPlace ? -1 : CreateBesideTarget(file);
   if (fd < 0 && !exists) FailWithErrno(file, false, FailPlace::Create);
   if (fd >= 0 && exists && !TakeGroupAndMode(fd, old)) {
