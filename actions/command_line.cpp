@@ -138,25 +138,6 @@ constexpr Product kProducts[] = {
     {"DFL.WAD", "Build Floor Tiles"},
 };
 
-std::string Upper(std::string_view name) {
-  std::string upper(name);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
-
-// The line's words, split at blanks as the game and its drivers receive them.
-std::vector<std::string> LineWords(std::string_view line) {
-  std::vector<std::string> words;
-  for (size_t at = 0; at < line.size();) {
-    size_t end = std::min(line.find(' ', at), line.size());
-    if (end > at) words.emplace_back(line.substr(at, end - at));
-    at = end + 1;
-  }
-  return words;
-}
-
 // Names joined by blanks, in rows of at most the notice width.
 void AppendWrapped(std::vector<std::string>& rows, std::string_view heading,
                    const std::vector<std::string>& names) {
@@ -207,7 +188,7 @@ bool CommandLineCanRun() {
 // option, as the game reads them.
 std::vector<std::string> MissingPieces() {
   std::vector<std::string> rows;
-  const std::vector<std::string> words = LineWords(launcher.commandLine);
+  const std::vector<std::string> words = SplitWords(launcher.commandLine);
   if (words.empty()) return rows;
   if (BuiltInInterpreterRuns() && FindProgramFile(words[0]).empty()) {
     rows.push_back(words[0] + ": not found in this directory or on PATH");
@@ -217,7 +198,7 @@ std::vector<std::string> MissingPieces() {
   auto word = std::find(words.begin(), words.end(), "-file");
   if (word != words.end()) ++word;
   for (; word != words.end() && (*word)[0] != '-'; ++word) {
-    std::string name = Upper(*word);
+    std::string name = UpperDosName(*word);
     if (FileExists(*word) || std::find(seen.begin(), seen.end(), name) != seen.end()) continue;
     seen.push_back(name);
     const Product* product = nullptr;

@@ -35,6 +35,12 @@ char UpperDosChar(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+std::string UpperDosName(std::string_view name) {
+  std::string upper(name);
+  for (char& c : upper) c = UpperDosChar(c);
+  return upper;
+}
+
 bool IsValidDosName(std::string_view name) {
   size_t dot = name.find('.');
   std::string_view base = name.substr(0, dot);

@@ -13,6 +13,8 @@ bool MatchesDosPattern(std::string_view pattern, std::string_view name);
 bool SameNameIgnoringCase(std::string_view a, std::string_view b);
 // An ASCII letter in upper case; every other byte as it is.
 char UpperDosChar(char c);
+// The name with every ASCII letter in upper case.
+std::string UpperDosName(std::string_view name);
 // The existing entry of the working directory that matches `name` ignoring case (the exact
 // spelling first), or `name` itself when there is none.
 std::string ResolveDosName(std::string_view name);

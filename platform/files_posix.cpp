@@ -72,8 +72,7 @@ bool FindNext(SearchRecord& search) {
       continue;
     }
     if (!WantedEntry(directory, entry, search.attributes)) continue;
-    search.name = entry->d_name;
-    for (char& c : search.name) c = UpperDosChar(c);
+    search.name = UpperDosName(entry->d_name);
     return true;
   }
   EndSearch(search);

@@ -80,8 +80,7 @@ bool FindNext(SearchRecord& search) {
     if (!NarrowText(host.entry.cFileName, name)) continue;  // no such name on the target
     if (!IsValidDosName(name) || !MatchesDosPattern(search.pattern, name)) continue;
     if (!WantedEntry(host.entry, search.attributes)) continue;
-    search.name = name;
-    for (char& c : search.name) c = UpperDosChar(c);
+    search.name = UpperDosName(name);
     return true;
   }
   EndSearch(search);

@@ -8,15 +8,6 @@
 #include "platform/process_host.h"
 #include "platform/process_seam.h"
 
-namespace {
-
-CommandRecorder commandRecorder = nullptr;
-
-char Lower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// The command's words: split at blanks, runs of blanks count as one.
 std::vector<std::string> SplitWords(std::string_view command) {
   std::vector<std::string> words;
   size_t at = 0;
@@ -30,9 +21,13 @@ std::vector<std::string> SplitWords(std::string_view command) {
   return words;
 }
 
+namespace {
+
+CommandRecorder commandRecorder = nullptr;
+
 // The command without the interpreter's "/C " switch.
 std::string_view CommandOf(std::string_view parameters) {
-  if (parameters.size() >= 2 && parameters[0] == '/' && Lower(parameters[1]) == 'c') {
+  if (parameters.size() >= 2 && parameters[0] == '/' && UpperDosChar(parameters[1]) == 'C') {
     parameters.remove_prefix(2);
     if (!parameters.empty() && parameters[0] == ' ') parameters.remove_prefix(1);
   }

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Runs one command through the command interpreter and waits for it. `parameters` is the
 // whole parameter text ("/C " and the command). With COMSPEC set and not empty, that program
@@ -11,6 +12,10 @@
 // command: `copy SRC DST`, or a program found in the working directory or on PATH, its
 // arguments split at blanks. No POSIX shell is ever involved.
 void RunCommandInterpreter(std::string_view parameters);
+
+// A command's words as the built-in interpreter and the programs it starts receive them: split
+// at blanks, a run of blanks counting as one.
+std::vector<std::string> SplitWords(std::string_view command);
 
 // Whether commands go to the built-in interpreter: COMSPEC is unset or empty.
 bool BuiltInInterpreterRuns();
