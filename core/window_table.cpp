@@ -29,16 +29,15 @@ const char* const miscLabels[] = {"No Monsters", "Timer:    [1-99]", "Skill:    
 const char* const extrasLabels[] = {"Read BHR.TXT", "Build BHR.BAT", "Build Graphics",
                                     "Build Floor Tiles", "Build Executable"};
 
-// The title frame's inside: a window may reach column 78 and have its bottom border on row 23.
+// The title frame's inside: a window may reach column 78.
 constexpr int kRightEdge = 79;
-constexpr int kLowestTop = 22;
 
 // The width of a frame's body rows (the side, six blanks, the pad and the double side), and
 // the bounds that follow from the width and the rows.
 constexpr WindowGeometry Sized(WindowGeometry g) {
   g.width = 8 + std::clamp(g.padCount, 0, 19);
   g.rightBound = kRightEdge - g.width;
-  g.downBound = kLowestTop - g.rowCount;
+  g.downBound = kLowestFrameTop - g.rowCount;
   return g;
 }
 

@@ -21,6 +21,10 @@ struct WindowGeometry {
   int labelCount = 0;
 };
 
+// A frame with n body rows has its top line at most on row kLowestFrameTop - n, so that its
+// bottom border stays on row 23, inside the title frame.
+constexpr int kLowestFrameTop = 22;
+
 // ComPort shows four items in two rows; its item count is that of its rows.
 constexpr int kComPortItems = 4;
 

@@ -4,12 +4,11 @@
 #include <string>
 
 #include "core/launcher_state.h"
+#include "core/window_table.h"
 #include "platform/console.h"
 
 namespace {
 
-// The lowest row a frame's top may have so that its bottom border stays on row 23.
-constexpr int kLowestBottomRow = 22;
 constexpr int kMaxBodyRows = 11;
 
 // One body row of a box: the sides and innerWidth blanks, which take the current background
@@ -38,7 +37,7 @@ void DrawItemRow(int column, int row, std::string_view label) {
 void DrawFrame(int column, int row, int dashCount, int padCount, int rowCount, int fillCount,
                int frameColour, std::string_view title) {
   // A frame that would reach below row 23 is lifted; the caller's items keep their row.
-  if (row + rowCount > kLowestBottomRow) row = kLowestBottomRow - rowCount;
+  if (row + rowCount > kLowestFrameTop) row = kLowestFrameTop - rowCount;
   const std::string dashes = Repeat(kDash, std::clamp(dashCount - 1, 0, 9));
 
   SetTextColour(frameColour);
@@ -106,21 +105,17 @@ void NoticeBox(const std::vector<std::string>& rows) {
 
   SetBackColour(Blue);
   SetTextColour(LightCyan);
-  MoveCursor(column, top);
-  WriteText(kTopLeft + Repeat(kDash, inner) + kTopRight);
+  DrawBox(column, top, inner, count);
+  // The cursor waits after the box, as after every other box.
+  const int afterColumn = console.cursorColumn, afterRow = console.cursorRow;
+  SetTextColour(Yellow);
   for (int i = 0; i < count; ++i) {
     std::string text = rows[i].substr(0, kNoticeTextWidth);
     text.resize(inner - 2, ' ');
-    MoveCursor(column, top + 1 + i);
-    SetTextColour(LightCyan);
-    WriteText(kSide);
-    SetTextColour(Yellow);
+    MoveCursor(column + 1, top + 1 + i);
     WriteText(' ' + text + ' ');
-    SetTextColour(LightCyan);
-    WriteText(kDoubleSide);
   }
-  MoveCursor(column, top + count + 1);
-  WriteText(kBottomLeft + Repeat(kDoubleDash, inner) + kBottomRight);
+  MoveCursor(afterColumn, afterRow);
 }
 
 void WaitWholeKey() {
