@@ -40,8 +40,3 @@ void RememberItem(int w) {
 void SetShortText(std::string& text, std::string_view value) {
   text.assign(value.substr(0, kShortTextLimit));
 }
-
-void AppendShortText(std::string& text, std::string_view more) {
-  if (text.size() >= kShortTextLimit) return;
-  text.append(more.substr(0, kShortTextLimit - text.size()));
-}

@@ -108,6 +108,5 @@ void ActivateWindow(int w);
 // Stores currentItem as window w's remembered item (1-9; others change nothing).
 void RememberItem(int w);
 
-// Short texts hold at most 255 characters; a longer result is cut.
+// Short texts hold at most 255 characters; a longer value is cut.
 void SetShortText(std::string& text, std::string_view value);
-void AppendShortText(std::string& text, std::string_view more);

@@ -24,10 +24,7 @@ TEST_F(LauncherStateTest, ComPortCountsItsRowsNotItsItems) {
 }
 
 TEST_F(LauncherStateTest, ShortTextsAreCutAt255) {
-  std::string text(250, 'a');
-  AppendShortText(text, "bcdefghij");
-  EXPECT_EQ(text.size(), 255u);
-  EXPECT_EQ(text.substr(250), "bcdef");
+  std::string text;
   SetShortText(text, std::string(300, 'x'));
   EXPECT_EQ(text.size(), 255u);
 }
