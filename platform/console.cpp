@@ -11,7 +11,6 @@ ConsoleScreen console;
 
 namespace {
 
-constexpr size_t kNumberTextLimit = 32;
 constexpr size_t kLineLimit = 126;  // the longest typed line
 
 // Without a backend nothing is shown and no key can come.

@@ -13,7 +13,6 @@ namespace {
 constexpr int kFileNotOpen = 103, kNotOpenForInput = 104, kNotOpenForOutput = 105;
 constexpr size_t kWriteBuffer = 4096;
 constexpr size_t kTextLimit = 255;
-constexpr size_t kNumberTextLimit = 32;
 constexpr char kEndOfText = 26;
 
 void ForgetOpenFile(TextFile& file) {
