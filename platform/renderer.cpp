@@ -39,7 +39,7 @@ void AppendColours(std::string& out, const std::string& foreground, const std::s
 // every other one (the cursor bar, the highlighted entries, the help and document pages)
 // in reverse video.
 bool ShowsReversed(int background) {
-  return background != 0 && background != 1;
+  return background != Black && background != Blue;
 }
 
 // Brings the terminal's colours to those a cell needs. A blank keeps whatever foreground is
