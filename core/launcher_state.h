@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/window_id.h"
 #include "platform/files.h"
 #include "platform/text_file.h"
 
@@ -13,23 +14,6 @@ using Flag = int16_t;      // 1 on, 0 off
 using SmallInt = int16_t;  // columns and rows are 1-based
 using Number = int32_t;
 
-// The nine menu windows; also their drawing order, settings order and movement order.
-enum WindowId : SmallInt {
-  Map = 1,
-  Modem = 2,
-  ComPort = 3,
-  Patches = 4,
-  ConnectType = 5,
-  Players = 6,
-  GameType = 7,
-  MiscOptions = 8,
-  Extras = 9,
-};
-constexpr int kWindowCount = 9;
-// Whether w names one of the nine windows.
-constexpr bool IsWindow(int w) {
-  return w >= Map && w <= kWindowCount;
-}
 constexpr int kDocLineCount = 220;
 constexpr int kPwadEntries = 20;
 constexpr size_t kShortTextLimit = 255;

@@ -2,7 +2,7 @@
 // The nine menu windows as data: frame counts, size, item column, item count, start place
 // and Window-Move bounds. Read by the main loop, the window drawing and the entry prompts.
 
-#include "core/launcher_state.h"
+#include "core/window_id.h"
 
 struct WindowGeometry {
   const char* title = "";
