@@ -9,9 +9,9 @@
 #include "platform/console.h"
 #include "platform/fatal.h"
 #include "platform/process.h"
+#include "screen/menu_windows.h"
 #include "screen/primitives.h"
 #include "screen/title.h"
-#include "screen/windows.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "actions/pwad_menu.h"
 #include "core/launcher_state.h"
+#include "screen/menu_windows.h"
 #include "screen/title.h"
-#include "screen/windows.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "screen/windows.h"
+#include "screen/menu_windows.h"
 
 #include <algorithm>
 #include <string>

@@ -3,7 +3,7 @@
 #include "core/launcher_state.h"
 #include "platform/console.h"
 #include "platform/headless_console.h"
-#include "screen/windows.h"
+#include "screen/menu_windows.h"
 #include "support/test_support.h"
 
 using TitleTest = LauncherTest;
