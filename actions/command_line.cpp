@@ -1,11 +1,15 @@
 #include "actions/command_line.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
 #include "actions/settings.h"
+#include "core/file_names.h"
 #include "core/launcher_state.h"
+#include "core/menu_items.h"
+#include "core/notices.h"
 #include "core/shell.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -15,26 +19,24 @@
 
 namespace {
 
-// The level digit of each fixed start map, Map items 2 to 10.
-const char kFixedLevelDigits[] = "823456791";
-
-// The game options after the start map, in the order they are appended. A piece without a
-// flag is always there; a piece with a number is followed by the number's decimal text.
-struct OptionPiece {
-  const Flag* flag;
-  const char* text;
-  const Number* number;
-};
-const OptionPiece optionPieces[] = {
-    {&launcher.timerOn, " -timer ", &launcher.timerValue},
-    {&launcher.turboOn, " -turbo ", &launcher.turboValue},
-    {&launcher.skillOn, " -skill ", &launcher.skillValue},
-    {nullptr, " -file", nullptr},
-    {&launcher.patchSprites, " dsp.wad", nullptr},
-    {&launcher.patchLevels, " dlv.wad dfl.wad", nullptr},
-    {&launcher.patchExtras, " dex.wad", nullptr},
-    {&launcher.patchSounds, " dfx.wad", nullptr},
-};
+// The rows that put a piece on the game line, in the order of their ranks (rows of one rank in
+// the table's order).
+constexpr int kLinePieceCount = [] {
+  int n = 0;
+  for (const MenuItem& item : menuItems) n += item.linePiece != nullptr;
+  return n;
+}();
+constexpr std::array<const MenuItem*, kLinePieceCount> kLinePieces = [] {
+  std::array<const MenuItem*, kLinePieceCount> pieces{};
+  int n = 0;
+  for (const MenuItem& item : menuItems) {
+    if (item.linePiece == nullptr) continue;
+    int at = n++;
+    for (; at > 0 && pieces[at - 1]->lineRank > item.lineRank; --at) pieces[at] = pieces[at - 1];
+    pieces[at] = &item;
+  }
+  return pieces;
+}();
 
 // The connection types, each naming its driver; a later one replaces an earlier one.
 struct Driver {
@@ -59,8 +61,16 @@ bool IsOn(Flag flag) {
   return flag == 1;
 }
 
+// How many of the player counts above one are chosen: 1 for a multiplayer game (more only in a
+// hand-edited file, where the game type's piece goes on once for each).
+int MultiplayerCounts() {
+  int n = 0;
+  for (int count = 2; count <= kPlayerCounts; ++count) n += IsOn(launcher.players[count]);
+  return n;
+}
+
 bool ManyPlayers() {
-  return IsOn(launcher.players[2]) || IsOn(launcher.players[3]) || IsOn(launcher.players[4]);
+  return MultiplayerCounts() > 0;
 }
 
 // The decimal text of a number's low 16 bits, read as a signed number.
@@ -70,41 +80,47 @@ void AppendNumber(Number value) {
 }
 
 void AppendComPorts() {
-  for (int port = 1; port <= 4; ++port) {
+  for (int port = 1; port <= kComPortItems; ++port) {
     if (IsOn(launcher.comPort[port])) Append(kComPortOptions[port]);
   }
 }
 
 void AppendStartMap() {
   bool chosen = false;
-  for (int k = 1; k <= 10; ++k) chosen = chosen || IsOn(launcher.mapPick[k]);
-  if (chosen) Append("-devparm ");
-  if (IsOn(launcher.mapPick[1])) {
-    Append("-warp ");
-    Append(launcher.episodeText);
-    Append(" ");
-    Append(launcher.mapText);
+  for (const MenuItem& item : menuItems) {
+    if (item.kind == ItemKind::StartMap) chosen = chosen || IsOn(*item.flag);
   }
-  for (int k = 2; k <= 10; ++k) {
-    if (!IsOn(launcher.mapPick[k])) continue;
-    Append("-warp 2 ");
-    Append(std::string_view(&kFixedLevelDigits[k - 2], 1));
+  if (chosen) Append("-devparm ");
+  for (const MenuItem& item : menuItems) {
+    if (item.kind != ItemKind::StartMap || !IsOn(*item.flag)) continue;
+    Append("-warp ");
+    if (item.mark == MarkShows::TypedLevel) {
+      Append(launcher.episodeText);
+      Append(" ");
+      Append(launcher.mapText);
+    } else {
+      Append(kLevelEpisode);
+      Append(" ");
+      Append(item.levelDigit);
+    }
   }
 }
 
 void AppendGameOptions() {
-  if (IsOn(launcher.noMonsters)) Append(" -nomonsters");
-  if (IsOn(launcher.respawn)) Append(" -respawn");
-  for (int count = 2; count <= 4; ++count) {
-    if (!IsOn(launcher.players[count])) continue;
-    if (IsOn(launcher.gameDeathMatch)) Append(" -altdeath");
-    if (IsOn(launcher.gameOldDeathMatch)) Append(" -deathmatch");
+  bool fileList = false;
+  for (const MenuItem* piece : kLinePieces) {
+    if (!fileList && piece->lineRank >= kFileListRank) {
+      Append(" -file");
+      fileList = true;
+    }
+    if (!IsOn(*piece->flag)) continue;
+    const int times = piece->window == GameType ? MultiplayerCounts() : 1;
+    for (int n = 0; n < times; ++n) {
+      Append(piece->linePiece);
+      if (piece->value != nullptr) AppendNumber(*piece->value);
+    }
   }
-  for (const OptionPiece& piece : optionPieces) {
-    if (piece.flag != nullptr && !IsOn(*piece.flag)) continue;
-    Append(piece.text);
-    if (piece.number != nullptr) AppendNumber(*piece.number);
-  }
+  if (!fileList) Append(" -file");
   // The settings save stores no extra files as "0"; here that means none again.
   if (launcher.extraPwads == "0") launcher.extraPwads.clear();
   if (!launcher.extraPwads.empty()) {
@@ -114,7 +130,7 @@ void AppendGameOptions() {
 }
 
 void WriteBatchFile() {
-  launcher.batchFileName = "bhr.bat";
+  launcher.batchFileName = std::string(kBatchFileName);
   TextFile batch;
   AssignFile(batch, launcher.batchFileName);
   batch.durable = true;
@@ -124,19 +140,10 @@ void WriteBatchFile() {
   WriteString(batch, launcher.commandLine);
   WriteLineEnd(batch);
   CloseFile(batch);
-  MessageBox(32, 10, 17, "BHR.BAT created");
+  const Notice& notice = kBatchFileNotice;
+  MessageBox(notice.column, notice.row, notice.width, notice.text);
   WaitKey();
 }
-
-// What makes each installation product the line may name.
-struct Product {
-  std::string_view name;
-  std::string_view maker;
-};
-constexpr Product kProducts[] = {
-    {"DSP.WAD", "Build Graphics"},
-    {"DFL.WAD", "Build Floor Tiles"},
-};
 
 // Names joined by blanks, in rows of at most the notice width.
 void AppendWrapped(std::vector<std::string>& rows, std::string_view heading,
@@ -167,17 +174,17 @@ bool CommandLineCanRun() {
   // Several players without a connection type would name no program at all.
   bool hasDriver =
       IsOn(launcher.connectModem) || IsOn(launcher.connectIpx) || IsOn(launcher.connectSerial);
-  const char* notice = nullptr;
+  const Notice* notice = nullptr;
   if (ManyPlayers() && !hasDriver) {
-    notice = "Choose a CONNECT TYPE";
+    notice = &kNoConnectTypeNotice;
   } else if (ManyPlayers() && IsOn(launcher.connectModem) && IsOn(launcher.modemCall) &&
              launcher.phoneNumber.find_first_not_of(' ') == std::string::npos) {
     // Without a number the driver would take the next option for it.
-    notice = "Type the number to call";
+    notice = &kNoNumberNotice;
   }
   if (!notice) return true;
-  const int width = static_cast<int>(std::string_view(notice).size()) + 2;
-  MessageBox((kScreenColumns - width) / 2 + 1, 10, width, notice);
+  const int width = NoticeWidth(*notice, notice->text);
+  MessageBox(NoticeColumn(*notice, width), notice->row, width, notice->text);
   WaitKey();
   return false;
 }
@@ -201,12 +208,13 @@ std::vector<std::string> MissingPieces() {
     std::string name = UpperDosName(*word);
     if (FileExists(*word) || std::find(seen.begin(), seen.end(), name) != seen.end()) continue;
     seen.push_back(name);
-    const Product* product = nullptr;
-    for (const Product& p : kProducts) {
-      if (p.name == name) product = &p;
+    // An installation product is made by its step in the EXTRA BHR STUFF window.
+    const MenuItem* maker = nullptr;
+    for (const MenuItem& item : menuItems) {
+      if (item.action == Action::RunTool && item.step.product == name) maker = &item;
     }
-    if (product) {
-      rows.push_back(name + ": made by " + std::string(product->maker) + " (Extra BHR Stuff)");
+    if (maker) {
+      rows.push_back(name + ": made by " + maker->label + " (Extra BHR Stuff)");
     } else {
       absent.push_back(name);
     }
@@ -236,7 +244,7 @@ void BuildDriverPrefix() {
     if (IsOn(*driver.flag)) launcher.commandLine = driver.program;
   }
   if (IsOn(launcher.connectIpx)) {
-    for (int count = 2; count <= 4; ++count) {
+    for (int count = 2; count <= kPlayerCounts; ++count) {
       if (IsOn(launcher.players[count])) Append(kNodeOptions[count]);
     }
   }

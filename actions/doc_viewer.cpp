@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "core/file_names.h"
 #include "core/launcher_state.h"
 #include "platform/console.h"
 #include "platform/text_file.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr std::string_view kDocFileName = "bhr.txt";
 constexpr std::string_view kHeader = "                               -*BHR.TXT*-";
 constexpr std::string_view kPrompt =
     "             Use Page Up/Page Down to navigate, and ESC to quit";

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "core/file_names.h"
 #include "core/launcher_state.h"
+#include "core/notices.h"
 #include "core/shell.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -62,7 +64,7 @@ void DrawCursorMarks() {
 }  // namespace
 
 void PwadMenu() {
-  AssignFile(launcher.sharedTextFile, "pwads");
+  AssignFile(launcher.sharedTextFile, kPwadListFileName);
   RewriteFile(launcher.sharedTextFile);
   CloseFile(launcher.sharedTextFile);
   launcher.extraPwads.clear();
@@ -161,7 +163,9 @@ void ChoosePwad() {
   // A row that shows no name holds only a repetition: nothing to add.
   if (!EntryShown(c)) return;
   launcher.pwadChosen[c] = launcher.pwadNames[c];
-  MessageBox(32, 8, 20, launcher.pwadNames[c] + " added");
+  const Notice& notice = kPwadAddedNotice;
+  MessageBox(notice.column, notice.row, notice.width,
+             launcher.pwadNames[c] + std::string(notice.text));
   for (int i = kFirstEntry; i <= kLastEntry; ++i) {
     const std::string& name = launcher.pwadChosen[i];
     if (name.empty() || name != launcher.pwadNames[i]) continue;

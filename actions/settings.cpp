@@ -1,76 +1,13 @@
 #include "actions/settings.h"
 
-#include <array>
-
+#include "core/file_names.h"
 #include "core/launcher_state.h"
+#include "core/settings_table.h"
 #include "core/shell.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/text_file.h"
 #include "screen/title.h"
-
-namespace {
-
-// One line of the settings file: exactly one of the three pointers is set.
-struct SettingsLine {
-  SmallInt* small = nullptr;
-  Number* number = nullptr;
-  std::string* text = nullptr;
-};
-
-constexpr int kSettingsLineCount = 73;
-
-// The fixed order of the 73 lines.
-const std::array<SettingsLine, kSettingsLineCount>& SettingsLines() {
-  static const std::array<SettingsLine, kSettingsLineCount> lines = [] {
-    std::array<SettingsLine, kSettingsLineCount> table{};
-    LauncherState& s = launcher;
-    int n = 0;
-    auto small = [&](SmallInt& field) { table[n++].small = &field; };
-    auto number = [&](Number& field) { table[n++].number = &field; };
-    auto text = [&](std::string& field) { table[n++].text = &field; };
-    for (int w = 1; w <= kWindowCount; ++w) {
-      small(s.windowX[w]);
-      small(s.windowY[w]);
-    }
-    number(s.turboValue);
-    number(s.skillValue);
-    number(s.timerValue);
-    for (int k = 1; k <= 10; ++k) small(s.mapPick[k]);
-    small(s.modemConnected);
-    small(s.modemWait);
-    small(s.modemCall);
-    for (int k = 1; k <= 4; ++k) small(s.comPort[k]);
-    small(s.patchSprites);
-    small(s.patchSounds);
-    small(s.patchLevels);
-    small(s.patchExtras);
-    small(s.connectModem);
-    small(s.connectIpx);
-    small(s.connectSerial);
-    for (int k = 1; k <= 4; ++k) small(s.players[k]);
-    small(s.gameDeathMatch);
-    small(s.gameCooperative);
-    small(s.gameOldDeathMatch);
-    small(s.noMonsters);
-    small(s.timerOn);
-    small(s.skillOn);
-    small(s.respawn);
-    small(s.turboOn);
-    small(s.currentWindow);
-    for (int w = 1; w <= kWindowCount; ++w) small(s.windowItem[w]);
-    small(s.currentItem);
-    text(s.episodeText);
-    text(s.mapText);
-    text(s.phoneNumber);
-    small(s.moveMode);
-    text(s.extraPwads);
-    return table;
-  }();
-  return lines;
-}
-
-}  // namespace
 
 void SaveSettings(std::string_view fileName) {
   if (launcher.extraPwads.empty()) launcher.extraPwads = "0";
@@ -78,13 +15,17 @@ void SaveSettings(std::string_view fileName) {
   AssignFile(file, fileName);
   file.durable = true;
   RewriteFile(file);
-  for (const SettingsLine& line : SettingsLines()) {
-    if (line.small) {
-      WriteNumber(file, *line.small);
-    } else if (line.number) {
-      WriteNumber(file, *line.number);
-    } else {
-      WriteString(file, *line.text);
+  for (const SettingsRow& row : settingsTable) {
+    switch (row.kind) {
+      case StoredAs::Small:
+        WriteNumber(file, *row.small);
+        break;
+      case StoredAs::Number:
+        WriteNumber(file, *row.number);
+        break;
+      case StoredAs::Text:
+        WriteString(file, *row.text);
+        break;
     }
     WriteLineEnd(file);
   }
@@ -97,17 +38,17 @@ void LoadSettings(std::string_view fileName) {
   TextFile& file = launcher.sharedTextFile;
   AssignFile(file, fileName);
   ResetFile(file);
-  for (const SettingsLine& line : SettingsLines()) {
-    if (line.text) {
-      *line.text = ReadLineText(file);
+  for (const SettingsRow& row : settingsTable) {
+    if (row.kind == StoredAs::Text) {
+      *row.text = ReadLineText(file);
       continue;
     }
     Number value = ReadNumber(file);
     SkipLine(file);
-    if (line.small) {
-      *line.small = static_cast<SmallInt>(static_cast<uint16_t>(value));
+    if (row.kind == StoredAs::Small) {
+      *row.small = static_cast<SmallInt>(static_cast<uint16_t>(value));
     } else {
-      *line.number = value;
+      *row.number = value;
     }
   }
   CloseFile(file);
@@ -115,10 +56,10 @@ void LoadSettings(std::string_view fileName) {
 }
 
 void EnsureSettingsFile() {
-  FindFirst("BHRSTART.CFG", kArchiveAttribute, launcher.searchRecord);
+  FindFirst(kSettingsFileSearchName, kArchiveAttribute, launcher.searchRecord);
   ScratchCopy(launcher.searchRecord.name);
-  if (launcher.scratchText != "BHRSTART.CFG") {
-    launcher.shellCommand = "copy bhrstart.bak bhrstart.cfg";
+  if (launcher.scratchText != kSettingsFileSearchName) {
+    launcher.shellCommand = std::string(kFirstCopyCommand);
     RunThroughShell(launcher.shellCommand);
   }
 }

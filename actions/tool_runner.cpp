@@ -1,28 +1,18 @@
 #include "actions/tool_runner.h"
 
+#include <iterator>
 #include <string>
 
+#include "core/file_names.h"
 #include "core/launcher_state.h"
+#include "core/menu_items.h"
+#include "core/notices.h"
 #include "core/shell.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "screen/primitives.h"
 
 namespace {
-
-constexpr std::string_view kBackupName = "OLD.EXE";
-constexpr std::string_view kBackupCommand = "copy doom.exe old.exe";
-
-// The three notices on row 10: the words after the product name, the column, and the width
-// relative to the caller's message width.
-struct Notice {
-  std::string_view words;
-  int column;
-  int widthChange;
-};
-constexpr Notice kPresentBefore{" already exists", 28, 0};
-constexpr Notice kCreated{" created", 32, -7};
-constexpr Notice kNotCreated{" was not created", 27, 1};
 
 // The product counts as present only when the directory search finds exactly its name. The
 // name goes through the scratch file on every probe, also when nothing was found.
@@ -35,23 +25,17 @@ bool ProductPresent(std::string_view productName) {
   return found && launcher.scratchText == productName;
 }
 
-void ShowNotice(const Notice& notice, std::string_view productName, int messageWidth) {
+// The product's name and the notice's words, in a box as wide as they are.
+void ShowNotice(const Notice& notice, std::string_view productName) {
   std::string text(productName);
-  text += notice.words;
-  MessageBox(notice.column, 10, messageWidth + notice.widthChange, text);
+  text += notice.text;
+  MessageBox(notice.column, notice.row, NoticeWidth(notice, text), text);
   WaitKey();
 }
 
-// The version box: choice 1 is "1.666", 2 is "1.9".
-struct VersionStep {
-  int choice;
-  std::string_view command;
-};
-constexpr VersionStep kVersionSteps[] = {
-    {1, "DEHACKED -load bhr1666.deh"},
-    {2, "DEHACKED -load bhr19.deh"},
-};
-constexpr int kCancelled = 4;
+// The version box's choices are the game versions in order, from 1; none is chosen at first.
+constexpr int kVersionCount = static_cast<int>(std::size(gameVersions));
+constexpr int kCancelled = -1;
 
 void DrawVersionBox() {
   SetTextColour(LightCyan);
@@ -63,49 +47,50 @@ void DrawVersionBox() {
 
 }  // namespace
 
-void ToolRunner(std::string_view command, std::string_view productName, int messageWidth) {
+void ToolRunner(const InstallStep& step) {
+  const std::string_view productName = step.product;
   if (ProductPresent(productName)) {
-    ShowNotice(kPresentBefore, productName, messageWidth);
+    ShowNotice(kProductPresentNotice, productName);
     return;
   }
   SetBackColour(Black);
   SetTextColour(Black);
   ClearScreen();
-  if (productName == kBackupName) {
+  if (productName == kExecutableBackup) {
     // The patch changes the game executable in place, so it runs only once the backup exists.
-    SetShortText(launcher.shellCommand, kBackupCommand);
+    SetShortText(launcher.shellCommand, kExecutableBackupCommand);
     RunThroughShell(launcher.shellCommand);
     if (!ProductPresent(productName)) {
-      ShowNotice(kNotCreated, productName, messageWidth);
+      ShowNotice(kProductMissingNotice, productName);
       return;
     }
   }
-  RunThroughShell(command);
-  ShowNotice(ProductPresent(productName) ? kCreated : kNotCreated, productName, messageWidth);
+  RunThroughShell(std::string(step.program) + " " + std::string(step.arguments));
+  ShowNotice(ProductPresent(productName) ? kProductCreatedNotice : kProductMissingNotice,
+             productName);
 }
 
 void DoomVersionDialog() {
   int choice = 0;
   DrawVersionBox();
   for (;;) {
-    SetTextColour(choice == 1 ? White : Yellow);
-    MoveCursor(30, 13);
-    WriteText("        1.666");
-    SetTextColour(choice == 2 ? White : Yellow);
-    MoveCursor(30, 14);
-    WriteText("        1.9");
+    for (int v = 1; v <= kVersionCount; ++v) {
+      SetTextColour(choice == v ? White : Yellow);
+      MoveCursor(30, 12 + v);
+      WriteText(gameVersions[v - 1].label);
+    }
     // A key without a character arrives as 0 and then its scan code, both read here: the 0
     // picks 1.9, so Down (0, "P") ends on 1.9 and Up (0, "H") on 1.666.
     int key = ReadKey();
     if (key == KeyCode::KeypadUp || key == ScanCode::Up) choice = 1;
-    if (key == KeyCode::KeypadDown || key == KeyCode::Extended) choice = 2;
+    if (key == KeyCode::KeypadDown || key == KeyCode::Extended) choice = kVersionCount;
     if (key == KeyCode::Enter) break;
     if (key == KeyCode::Esc) {
       choice = kCancelled;
       break;
     }
   }
-  for (const VersionStep& step : kVersionSteps) {
-    if (step.choice == choice) ToolRunner(step.command, kBackupName, 24);
+  if (choice >= 1 && choice <= kVersionCount) {
+    ToolRunner(gameVersions[choice - 1].step);
   }
 }

@@ -4,7 +4,12 @@
 #include "actions/selection.h"
 #include "actions/settings.h"
 #include "app/marks.h"
+#include "core/file_names.h"
 #include "core/launcher_state.h"
+#include "core/menu_items.h"
+#include "core/notices.h"
+#include "core/rules.h"
+#include "core/start_values.h"
 #include "core/window_table.h"
 #include "platform/console.h"
 #include "platform/fatal.h"
@@ -20,7 +25,8 @@ namespace {
   SetBackColour(Black);
   SetTextColour(White);
   ClearScreen();
-  MessageBox(35, 11, 1, " BYE!");
+  MessageBox(kFarewellNotice.column, kFarewellNotice.row, kFarewellNotice.width,
+             kFarewellNotice.text);
   MoveCursor(1, 24);
   EndProgram(0);
 }
@@ -55,7 +61,7 @@ void HandleCommonKey(unsigned char key) {
       // The place being moved goes back to the MAP window's start place.
       launcher.moveX = windowTable[Map].startX;
       launcher.moveY = windowTable[Map].startY;
-      LoadSettings("bhrstart.bak");
+      LoadSettings(kBackupFileReadName);
       break;
     default:
       break;
@@ -125,14 +131,19 @@ void HandleChooseKey(unsigned char key) {
   }
 }
 
+// One pass of either mode: the rules tie the choices together, drawing shows the state as it
+// then is, what a choice asked for (the PWAD panel) opens over the finished screen, and only
+// then is a key read and acted on.
 void WindowMovePass() {
   LauncherState& s = launcher;
+  ApplyChoiceRules();
   ShowModePrompt();
   if (IsWindow(s.currentWindow)) {
     s.moveX = s.windowX[s.currentWindow];
     s.moveY = s.windowY[s.currentWindow];
   }
-  DrawMarks();
+  DrawChoiceMarks();
+  OpenRequestedPwadMenu();
   HandleMoveKey(ReadKey());
   if (s.moveX < 2) s.moveX = 2;
   if (s.moveY < 2) s.moveY = 2;
@@ -146,15 +157,20 @@ void WindowMovePass() {
 bool ChoosePass() {
   LauncherState& s = launcher;
   ActivateWindow(s.currentWindow);
+  RememberActiveItem();
+  ApplyChoiceRules();
   PlaceCursor(s.itemCount, s.currentItem, s.currentWindow, s.activeX, s.activeY);
   s.previousWindow = s.currentWindow;
-  DrawMarks();
+  DrawChoiceMarks();
+  OpenRequestedPwadMenu();
   HandleChooseKey(ReadKey());
-  ShowHint();
+  // A step to the next or the previous window stores the item of the window left and loads
+  // the one of the window entered.
   if (s.currentWindow == s.previousWindow + 1 || s.currentWindow == s.previousWindow - 1) {
     RememberItem(s.previousWindow);
     ActivateWindow(s.currentWindow);
   }
+  // Items never wrap; ComPort's four ports stand in two rows.
   if (s.currentItem < 1) s.currentItem = 1;
   if (s.currentWindow == ComPort) {
     if (s.currentItem > kComPortItems) s.currentItem = kComPortItems;
@@ -162,7 +178,7 @@ bool ChoosePass() {
   } else if (s.currentItem > s.itemCount) {
     s.currentItem = s.itemCount;
   }
-  PlaceCursor(s.itemCount, s.currentItem, s.currentWindow, s.activeX, s.activeY);
+  RememberActiveItem();
   if (s.currentWindow > kWindowCount) s.currentWindow = 1;
   if (s.currentWindow < 1) s.currentWindow = kWindowCount;
   return s.currentWindow == s.previousWindow && s.moveMode == 0;
@@ -173,7 +189,7 @@ bool ChoosePass() {
 void StartUp() {
   SpeakerOff();
   GiveStartValues();
-  SaveSettings("Bhrstart.bak");
+  SaveSettings(kBackupFileName);
   EnsureSettingsFile();
   LoadSettings(launcher.settingsFileName);
 }

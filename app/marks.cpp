@@ -2,6 +2,7 @@
 
 #include "actions/pwad_menu.h"
 #include "core/launcher_state.h"
+#include "core/rules.h"
 #include "screen/menu_windows.h"
 #include "screen/title.h"
 
@@ -11,12 +12,12 @@ constexpr int kPwadItem = 11;
 
 }  // namespace
 
-void DrawMarks() {
-  DrawChoiceMarks();
+void OpenRequestedPwadMenu() {
   if (launcher.pwadRequest != 1) return;
   MarkItem(Map, kPwadItem);
   PwadMenu();
   launcher.pwadRequest = 0;
+  ApplyChoiceRules();
   DrawTitleFrame();
   PlaceCursor(launcher.itemCount, launcher.currentItem, launcher.currentWindow, launcher.activeX,
               launcher.activeY);

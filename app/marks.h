@@ -1,7 +1,7 @@
 #pragma once
-// The marks step of every main-loop pass: the choices' marks, and the PWAD panel when Enter on
-// "PWAD" has asked for it.
+// What Enter on "PWAD" asked for: the PWAD panel, opened by the main loop over the finished
+// screen.
 
-// Marks of every choice; opens the PWAD panel once when it has been asked for, then rebuilds
-// the main screen with every mark.
-void DrawMarks();
+// Opens the PWAD panel once when it has been asked for, then rebuilds the main screen with every
+// mark.
+void OpenRequestedPwadMenu();

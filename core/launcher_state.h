@@ -33,7 +33,6 @@ struct LauncherState {
   SmallInt moveX;
   SmallInt moveY;
   SmallInt activeFrameColor;  // a Colour: the active window's frame and every mark
-  SmallInt markBackground;    // a Colour: the background of the next mark
 
   // Choices.
   Flag mapPick[11];  // 1 typed episode and map, 2-9 fixed levels, 10 bonus level
@@ -85,8 +84,6 @@ extern LauncherState launcher;
 // The dial text a fresh start offers (13 characters).
 inline constexpr std::string_view kDefaultPhoneNumber = "1-800-5550199";
 
-// Every field to 0 or empty, then the start values of a fresh start.
-void GiveStartValues();
 // Loads the item count, remembered item and place of window w (1-9; others change nothing).
 void ActivateWindow(int w);
 // Stores currentItem as window w's remembered item (1-9; others change nothing).

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/file_names.h"
 #include "core/launcher_state.h"
 #include "platform/process.h"
 #include "platform/text_file.h"
@@ -14,7 +15,7 @@ void RunThroughShell(std::string_view command) {
 
 void ScratchCopy(std::string_view text) {
   TextFile& file = launcher.sharedTextFile;
-  AssignFile(file, "chstr");
+  AssignFile(file, kScratchTextFileName);
   RewriteFile(file);
   WriteString(file, text);
   CloseFile(file);
@@ -25,7 +26,7 @@ void ScratchCopy(std::string_view text) {
 
 void NumberToText(int16_t value) {
   TextFile& file = launcher.sharedTextFile;
-  AssignFile(file, "chvar");
+  AssignFile(file, kScratchNumberFileName);
   RewriteFile(file);
   WriteNumber(file, value);
   WriteLineEnd(file);

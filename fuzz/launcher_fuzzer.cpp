@@ -96,7 +96,7 @@ void CheckChooseRead() {
   int w = s.currentWindow;
   FUZZ_CHECK(w >= 1 && w <= kWindowCount, "the active window is 1-9" + Where());
   FUZZ_CHECK(s.windowItem[w] == s.currentItem, "the window remembers the current item" + Where());
-  FUZZ_CHECK(s.itemCount == windowTable[w].itemCount, "the item count is the window's" + Where());
+  FUZZ_CHECK(s.itemCount == windowTable[w].rowCount, "the item count is the window's" + Where());
   int last = w == ComPort ? 4 : s.itemCount;
   FUZZ_CHECK(s.currentItem >= 1 && s.currentItem <= last, "the item is on the window" + Where());
   FUZZ_CHECK(s.activeX == s.windowX[w] && s.activeY == s.windowY[w],

@@ -9,6 +9,7 @@
 
 #include "actions/settings.h"
 #include "core/launcher_state.h"
+#include "core/start_values.h"
 #include "fuzz_support.h"
 #include "platform/fatal.h"
 #include "platform/headless_console.h"

@@ -9,7 +9,7 @@ void DrawWindow(int w, int column, int row, int frameColour);
 // active frame colour.
 void DrawAllWindows(int active);
 // The hint line and every window, then the red cursor on item `item` (at most `count`, or
-// four in ComPort) of `window` standing at (column, row); the window remembers currentItem.
+// four in ComPort) of `window` standing at (column, row).
 void PlaceCursor(int count, int item, int window, int column, int row);
 // The start map's episode and map texts where the MAP window's first item shows them.
 void ShowEpisodeMap(std::string_view episodeText, std::string_view mapText);

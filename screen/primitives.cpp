@@ -124,12 +124,11 @@ void WaitWholeKey() {
   if (launcher.lastKey == KeyCode::Extended && KeyWaiting()) GetKey();
 }
 
-void DrawMark(int column, int row, int item) {
+void DrawMark(int column, int row, int item, int background) {
   MoveCursor(column + 2, row + item);
-  SetBackColour(launcher.markBackground);
+  SetBackColour(background);
   SetTextColour(launcher.activeFrameColor);
   WriteText(kMarkGlyph);
-  launcher.markBackground = Blue;
 }
 
 void DrawHelpRow(int row) {

@@ -54,8 +54,8 @@ void NoticeBox(const std::vector<std::string>& rows);
 // key.
 void WaitWholeKey();
 // The diamond of an active choice on item `item` of the window whose top left corner is at
-// (column, row), on the mark background; then the mark background is blue again.
-void DrawMark(int column, int row, int item);
+// (column, row), on `background`.
+void DrawMark(int column, int row, int item, int background);
 // The help frame's left column and the width inside its lines.
 constexpr int kHelpColumn = 14;
 constexpr int kHelpInnerWidth = 52;

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "core/launcher_state.h"
+#include "core/menu_items.h"
+#include "core/window_table.h"
 #include "platform/console.h"
 #include "screen/primitives.h"
 
@@ -14,60 +16,11 @@ constexpr int kHintWidth = 67;
 constexpr int kHelpTop = 3;
 constexpr int kHelpInnerRows = 18;  // rows 4 to 21
 
-// The hint of every item; a window with `everyItem` shows that one for all its items.
-struct WindowHints {
-  const char* everyItem;
-  const char* items[11];
-};
-
-const WindowHints hintTable[kWindowCount + 1] = {
-    {},
-    {nullptr,
-     {"Choose which episode and level to start on.",
-      "The REAL BRASSHOLLOWRUN level! Play it first!",
-      "This one's great for four player dmatch.. that big maze and all..",
-      "Even more fun than Thimbleshade!", "I don't _think_ you can get trapped.. I hope..",
-      "Play this one.. it's fun both in Co-op OR DeathMatch!",
-      "Try it in cooperative.. but fight each OTHER!", "This one should be, well, unique.",
-      "GREAT for DeathMatch!", "A BHR showcase. Try it AFTER you beat the REAL BHR level.",
-      "Allows you to add external PWADs."}},
-    {nullptr,
-     {"Choose this if you're already connected.", "This is for if your victim is dialing you.",
-      "If the # you specify doesn't fit the box, don't worry about it."}},
-    {"Pick which COM port your modem accesses.", {}},
-    {nullptr,
-     {"Toggle this ON to fight KLX bots in DOOM.",
-      "Toggle this ON to hear KLX sounds and music when you play DOOM.",
-      "Toggle this ON to play the special BHR levels.",
-      "Toggle this ON to add lots of extraneous KLX stuff to DOOM."}},
-    {nullptr,
-     {"Select this to choose the modem for multiplayer.",
-      "Select this to choose the network for multiplayer.",
-      "Select this to choose the serial cable for multiplayer."}},
-    {"Pick 1 for a singular player, or 2 through 4 for a multiplayer game", {}},
-    {nullptr,
-     {"Select this to play with DOOM V1.666 DeathMatch rules.",
-      "Select this to play with in Cooperative mode.",
-      "Select this to play with DOOM V1.2 DeathMatch rules."}},
-    {nullptr,
-     {"Toggle this to play without any monsters (or bots!).", "Toggle this to play with a timer.",
-      "Choose which skill level to play on.",
-      "Toggle this to play with monsters that reappear after you kill them",
-      "Bump this up to give yourself a significant speed boost."}},
-    {nullptr,
-     {"Choose this to read BHR's in depth documentation.",
-      "Builds a batch file to play BHR based on your choices above.",
-      "IMPORTANT: YOU MUST DO THIS ONCE TO HAVE BHR SPRITES!",
-      "IMPORTANT: YOU MUST DO THIS ONCE TO HAVE BHR FLOORS!",
-      "Backs up DOOM.EXE as OLD.EXE and patches the new DOOM.EXE"}},
-};
-
+// An item's own hint, or its window's for every item.
 const char* HintFor(int w, int item) {
   if (!IsWindow(w)) return nullptr;
-  const WindowHints& hints = hintTable[w];
-  if (hints.everyItem) return hints.everyItem;
-  if (item < 1 || item > 11) return nullptr;
-  return hints.items[item - 1];
+  if (const MenuItem* row = FindItem(w, item); row && row->hint) return row->hint;
+  return windowTable[w].hint;
 }
 
 // The help page's text, each piece at its own cell on the green frame.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/launcher_state.h"
+#include "core/start_values.h"
 #include "platform/console.h"
 #include "support/host.h"
 #include "support/test_support.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/launcher_state.h"
+#include "core/start_values.h"
 #include "core/window_table.h"
 #include "platform/console.h"
 #include "support/test_support.h"

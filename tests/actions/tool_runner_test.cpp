@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/launcher_state.h"
+#include "core/menu_items.h"
 #include "platform/console.h"
 #include "platform/process.h"
 #include "platform/program_recorder.h"
@@ -37,6 +38,13 @@ const Step kSteps[] = {
     {"Build Floor Tiles", "deusf -flat -add bhrflat0.wad dfl.wad", "DFL.WAD"},
     {"Build Executable", "DEHACKED -load bhr19.deh", "OLD.EXE"},
 };
+
+// A step as the launcher keeps it: the command's first word is the program, the rest its
+// arguments.
+InstallStep StepFor(std::string_view command, std::string_view product) {
+  const size_t blank = command.find(' ');
+  return {command.substr(0, blank), command.substr(blank + 1), product};
+}
 
 class ToolRunnerTest : public LauncherTest {
  protected:
@@ -79,7 +87,7 @@ TEST_F(ToolRunnerTest, ProductPresentBeforeRunsNothingAndKeepsTheScreen) {
     WriteFile(step.product, "product");
     DrawMainScreenStandIn();
     Keys("x");
-    EXPECT_EQ(Run([&] { ToolRunner(step.command, step.product, 24); }), kReturned);
+    EXPECT_EQ(Run([&] { ToolRunner(StepFor(step.command, step.product)); }), kReturned);
     EXPECT_TRUE(programs.empty());
     EXPECT_TRUE(RowsAre(1, {"MAIN SCREEN"}));
     EXPECT_TRUE(RowsAre(10, NoticeRows(28, std::string(step.product) + " already exists")));
@@ -95,7 +103,7 @@ TEST_F(ToolRunnerTest, ProductFoundInAnotherCaseStillCountsAsPresent) {
   // The directory search reports names in upper case, as the target does.
   WriteFile("dsp.wad", "product");
   Keys("x");
-  Run([] { ToolRunner(kSteps[0].command, "DSP.WAD", 24); });
+  Run([] { ToolRunner(StepFor(kSteps[0].command, "DSP.WAD")); });
   EXPECT_TRUE(programs.empty());
   EXPECT_TRUE(RowsAre(10, NoticeRows(28, "DSP.WAD already exists")));
 }
@@ -120,7 +128,7 @@ TEST_F(ToolRunnerTest, MergeStepReportsWhetherItsProductNowExists) {
     UseStandIn(c.makes);
     DrawMainScreenStandIn();
     Keys("x");
-    EXPECT_EQ(Run([] { ToolRunner(kSteps[0].command, "DSP.WAD", 24); }), kReturned);
+    EXPECT_EQ(Run([] { ToolRunner(StepFor(kSteps[0].command, "DSP.WAD")); }), kReturned);
     EXPECT_EQ(StandInLog(), std::vector<std::string>{"/C deuSF -sprite -add BHRSPRT0.WAD DSP.WAD"});
     // Black on black before the tool ran; the notice stands alone on the cleared screen.
     EXPECT_TRUE(RowsAre(1, {""}));
@@ -137,7 +145,7 @@ TEST_F(ToolRunnerTest, EveryProbeGoesThroughTheScratchFile) {
   // Without the product the first probe still writes "chstr".
   UseStandIn("");
   Keys("x");
-  Run([] { ToolRunner(kSteps[0].command, "DSP.WAD", 24); });
+  Run([] { ToolRunner(StepFor(kSteps[0].command, "DSP.WAD")); });
   EXPECT_TRUE(Exists("chstr"));
 
   // So a scratch file that cannot be written stops the program before the tool runs.
@@ -146,7 +154,7 @@ TEST_F(ToolRunnerTest, EveryProbeGoesThroughTheScratchFile) {
   std::filesystem::create_directory(dir / "chstr");
   StartHeadlessConsole();
   Keys("x");
-  EXPECT_GT(Run([] { ToolRunner(kSteps[0].command, "DSP.WAD", 24); }), 0);
+  EXPECT_GT(Run([] { ToolRunner(StepFor(kSteps[0].command, "DSP.WAD")); }), 0);
   EXPECT_FALSE(Exists("comspec.log"));
   EXPECT_EQ(ScreenRow(1).substr(0, 14), "Runtime error ");
 }
@@ -176,7 +184,7 @@ TEST_F(ToolRunnerTest, ExecutablePatchRunsOnlyAfterItsBackup) {
     UseStandIn(c.makes, "copy");
     DrawMainScreenStandIn();
     Keys("x");
-    Run([] { ToolRunner("DEHACKED -load bhr19.deh", "OLD.EXE", 24); });
+    Run([] { ToolRunner(StepFor("DEHACKED -load bhr19.deh", "OLD.EXE")); });
     EXPECT_EQ(StandInLog(), c.run);
     EXPECT_EQ(launcher.shellCommand, "copy doom.exe old.exe");
     EXPECT_TRUE(RowsAre(1, {""}));
@@ -189,7 +197,7 @@ TEST_F(ToolRunnerTest, RecordedBackupAndPatchAfterOneClear) {
   WriteFile("doom.exe", "game executable");
   DrawMainScreenStandIn();
   Keys("x");
-  Run([] { ToolRunner("DEHACKED -load bhr1666.deh", "OLD.EXE", 24); });
+  Run([] { ToolRunner(StepFor("DEHACKED -load bhr1666.deh", "OLD.EXE")); });
   EXPECT_EQ(programs, (std::vector<std::string>{"/C copy doom.exe old.exe",
                                                 "/C DEHACKED -load bhr1666.deh"}));
   EXPECT_TRUE(RowsAre(1, {""}));

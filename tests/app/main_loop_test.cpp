@@ -1,6 +1,7 @@
 #include "app/main_loop.h"
 
 #include "core/launcher_state.h"
+#include "core/start_values.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;

@@ -1,7 +1,9 @@
 #include "app/marks.h"
 
 #include "core/launcher_state.h"
+#include "core/rules.h"
 #include "platform/console.h"
+#include "screen/menu_windows.h"
 #include "support/test_support.h"
 
 using MarksTest = LauncherTest;
@@ -17,10 +19,11 @@ TEST_F(MarksTest, PwadRequestOpensTheMenuOnceAndRebuildsTheScreen) {
   SetBackColour(0);
   ClearScreen();
   Keys(Key::Esc);  // leaves the menu; a second opening would find no key
-  DrawMarks();
+  ApplyChoiceRules();
+  DrawChoiceMarks();
+  OpenRequestedPwadMenu();
   EXPECT_TRUE(Exists("pwads"));
   EXPECT_EQ(launcher.pwadRequest, 0);
-  EXPECT_EQ(launcher.markBackground, 1);
   EXPECT_TRUE(RowsAre(
       1, {"┌──────────────────────────*BRASSHOLLOWRUN STARTUP*───v1.1───*Morwenglas*─────╖"}));
   EXPECT_TRUE(RowsAre(

@@ -12,6 +12,7 @@
 #include "actions/command_line.h"
 #include "core/launcher_state.h"
 #include "core/shell.h"
+#include "core/start_values.h"
 #include "platform/program_recorder.h"
 #include "support/host.h"
 #include "support/test_support.h"

@@ -1,6 +1,8 @@
 #include "screen/menu_windows.h"
 
 #include "core/launcher_state.h"
+#include "core/rules.h"
+#include "core/start_values.h"
 #include "core/window_table.h"
 #include "platform/console.h"
 #include "screen/title.h"
@@ -12,6 +14,7 @@ namespace {
 
 // One Window-Move pass of drawing, as the main loop does it.
 void DrawMoveScreen() {
+  ApplyChoiceRules();
   DrawTitleFrame();
   DrawAllWindows(launcher.currentWindow);
   ShowModePrompt();
@@ -23,6 +26,8 @@ void DrawChooseScreen() {
   DrawTitleFrame();
   DrawAllWindows(launcher.currentWindow);
   ActivateWindow(launcher.currentWindow);
+  RememberActiveItem();
+  ApplyChoiceRules();
   PlaceCursor(launcher.itemCount, launcher.currentItem, launcher.currentWindow, launcher.activeX,
               launcher.activeY);
   DrawChoiceMarks();
@@ -317,7 +322,6 @@ TEST_F(WindowsTest, MarkUnderTheCursorIsYellowOnRed) {
     EXPECT_EQ(ColoursAt(c.markColumn, c.markRow).fg, 14);
     EXPECT_EQ(ColoursAt(c.markColumn, c.markRow).bg, c.background);
     EXPECT_EQ(ColoursAt(c.markColumn - 1, c.markRow).bg, c.cursor ? 4 : 1);
-    EXPECT_EQ(launcher.markBackground, 1);
   }
 }
 

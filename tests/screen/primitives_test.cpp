@@ -197,16 +197,14 @@ TEST_F(PrimitivesTest, WaitKeyStoresTheCharacterAndLeavesAScanCodePending) {
   EXPECT_EQ(ScreenRows(), before);
 }
 
-TEST_F(PrimitivesTest, MarkIsADiamondInTheMiddleOfTheItemAndResetsItsBackground) {
+TEST_F(PrimitivesTest, MarkIsADiamondInTheMiddleOfTheItemOnItsBackground) {
   for (int background : {1, 4, 6}) {
     SCOPED_TRACE(background);
     FillWithDots();
-    launcher.markBackground = background;
-    DrawMark(10, 5, 3);
+    DrawMark(10, 5, 3, background);
     EXPECT_EQ(ScreenText(11, 8, 3), ".♦.");
     EXPECT_EQ(console.cells[7][11].fg, 14);
     EXPECT_EQ(console.cells[7][11].bg, background);
-    EXPECT_EQ(launcher.markBackground, 1);
     EXPECT_EQ(console.backColour, background);
   }
 }

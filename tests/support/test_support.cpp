@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "core/launcher_state.h"
+#include "core/start_values.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/fatal.h"

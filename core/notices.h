@@ -1,0 +1,34 @@
+#pragma once
+// The one-line notices (message boxes) the launcher shows: text, place and width.
+
+#include <string>
+#include <string_view>
+
+#include "core/file_names.h"
+
+struct Notice {
+  std::string_view text;
+  int column;  // 0: centred on the screen's 80 columns
+  int row;
+  int width;  // 0: as wide as the text with a blank on either side
+};
+
+inline constexpr Notice kFarewellNotice{" BYE!", 35, 11, 1};
+inline constexpr Notice kBatchFileNotice{"BHR.BAT created", 32, 10, 17};
+inline constexpr Notice kNoConnectTypeNotice{"Choose a CONNECT TYPE", 0, 10, 0};
+inline constexpr Notice kNoNumberNotice{"Type the number to call", 0, 10, 0};
+// After the name of the PWAD chosen.
+inline constexpr Notice kPwadAddedNotice{" added", 32, 8, 20};
+// After an installation product's name; the width follows from the name.
+inline constexpr Notice kProductPresentNotice{" already exists", 28, 10, 0};
+inline constexpr Notice kProductCreatedNotice{" created", 32, 10, 0};
+inline constexpr Notice kProductMissingNotice{" was not created", 27, 10, 0};
+
+// The box width for text shown with notice n: its own, or the text with a blank either side.
+constexpr int NoticeWidth(const Notice& n, std::string_view text) {
+  return n.width != 0 ? n.width : static_cast<int>(text.size()) + 2;
+}
+// The column for a box of that width.
+constexpr int NoticeColumn(const Notice& n, int width) {
+  return n.column != 0 ? n.column : (80 - width) / 2 + 1;
+}
