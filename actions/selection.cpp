@@ -8,6 +8,7 @@
 #include "actions/tool_runner.h"
 #include "core/launcher_state.h"
 #include "core/menu_items.h"
+#include "core/navigation.h"
 #include "core/window_table.h"
 #include "platform/console.h"
 #include "screen/primitives.h"

@@ -7,6 +7,7 @@
 #include "core/file_names.h"
 #include "core/launcher_state.h"
 #include "core/menu_items.h"
+#include "core/navigation.h"
 #include "core/notices.h"
 #include "core/rules.h"
 #include "core/start_values.h"

@@ -2,6 +2,7 @@
 
 #include "actions/pwad_menu.h"
 #include "core/launcher_state.h"
+#include "core/navigation.h"
 #include "core/rules.h"
 #include "screen/menu_windows.h"
 #include "screen/title.h"

@@ -84,10 +84,5 @@ extern LauncherState launcher;
 // The dial text a fresh start offers (13 characters).
 inline constexpr std::string_view kDefaultPhoneNumber = "1-800-5550199";
 
-// Loads the item count, remembered item and place of window w (1-9; others change nothing).
-void ActivateWindow(int w);
-// Stores currentItem as window w's remembered item (1-9; others change nothing).
-void RememberItem(int w);
-
 // Short texts hold at most 255 characters; a longer value is cut.
 void SetShortText(std::string& text, std::string_view value);

@@ -11,7 +11,7 @@
 
 #include "core/file_names.h"
 #include "core/launcher_state.h"
-#include "core/window_table.h"
+#include "core/window_id.h"
 
 // What Enter does with the item.
 enum class ItemKind : uint8_t {
@@ -252,9 +252,7 @@ inline constexpr int kStartMapCount = [] {
 inline constexpr int kPlayerCounts = ItemCount(Players);
 inline constexpr int kComPortItems = ItemCount(ComPort);
 
-// Every window's items fit its rows (ComPort's fill two columns), and the arrays of the launcher
-// state hold every start map, player count and COM port.
+// The arrays of the launcher state hold every start map, player count and COM port.
 static_assert(std::extent_v<decltype(LauncherState::mapPick)> == kStartMapCount + 1);
 static_assert(std::extent_v<decltype(LauncherState::players)> == kPlayerCounts + 1);
 static_assert(std::extent_v<decltype(LauncherState::comPort)> == kComPortItems + 1);
-static_assert(ItemCount(ComPort) == 2 * windowTable[ComPort].rowCount);

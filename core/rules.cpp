@@ -1,19 +1,10 @@
 #include "core/rules.h"
 
-#include <algorithm>
-
 #include "core/launcher_state.h"
 #include "core/menu_items.h"
 
 void ApplyChoiceRules() {
   for (const MenuItem& item : menuItems) {
     if (item.mark == MarkShows::FixedLevel && *item.flag == 1) launcher.patchLevels = 1;
-  }
-}
-
-void RememberActiveItem() {
-  RememberItem(launcher.currentWindow);
-  if (launcher.currentWindow == ComPort) {
-    launcher.windowItem[ComPort] = std::min<SmallInt>(launcher.windowItem[ComPort], kComPortItems);
   }
 }

@@ -6,13 +6,15 @@
 #include <algorithm>
 #include <string_view>
 
+#include "core/menu_items.h"
 #include "core/window_id.h"
 
 struct WindowGeometry {
   const char* title = "";
   int dashCount = 0;  // the four counts of the window's frame
   int padCount = 0;
-  int rowCount = 0;  // item rows; the main loop moves through as many items
+  int columns = 1;   // ComPort's items stand in two columns
+  int rowCount = 0;  // derived from the window's items: the main loop moves through its rows
   int fillCount = 0;
   int width = 0;       // derived: the columns of every line of the frame
   int itemOffset = 0;  // the items' "( )" starts at column + itemOffset
@@ -34,8 +36,9 @@ namespace window_table_detail {
 constexpr int kRightEdge = 79;
 
 // The width of a frame's body rows (the side, six blanks, the pad and the double side), and
-// the bounds that follow from the width and the rows.
-constexpr WindowGeometry Sized(WindowGeometry g) {
+// the rows its items fill, and the bounds that follow from the width and the rows.
+constexpr WindowGeometry Sized(WindowId w, WindowGeometry g) {
+  g.rowCount = (ItemCount(w) + g.columns - 1) / g.columns;
   g.width = 8 + std::clamp(g.padCount, 0, 19);
   g.rightBound = kRightEdge - g.width;
   g.downBound = kLowestFrameTop - g.rowCount;
@@ -48,26 +51,26 @@ constexpr WindowGeometry Sized(WindowGeometry g) {
 // clang-format off
 inline constexpr WindowGeometry windowTable[kWindowCount + 1] = {
     {},
-    window_table_detail::Sized({.title = "MAP", .dashCount = 9, .padCount = 15, .rowCount = 11,
-           .fillCount = 9, .itemOffset = 1, .startX = 29, .startY = 10}),
-    window_table_detail::Sized({.title = "MODEM/SERIAL", .dashCount = 4, .padCount = 14,
-           .rowCount = 3, .fillCount = 8, .itemOffset = 1, .startX = 55, .startY = 19}),
-    window_table_detail::Sized({.title = "COM PORT", .dashCount = 3, .padCount = 8, .rowCount = 2,
-           .fillCount = 2, .itemOffset = 1, .startX = 59, .startY = 14,
-           .hint = "Pick which COM port your modem accesses."}),
-    window_table_detail::Sized({.title = "BHR PATCHES", .dashCount = 1, .padCount = 7,
-           .rowCount = 4, .fillCount = 1, .itemOffset = 2, .startX = 57, .startY = 8}),
-    window_table_detail::Sized({.title = "CONNECT TYPE", .dashCount = 2, .padCount = 10,
-           .rowCount = 3, .fillCount = 4, .itemOffset = 1, .startX = 51, .startY = 3}),
-    window_table_detail::Sized({.title = "# OF PLAYERS", .dashCount = 1, .padCount = 8,
-           .rowCount = 4, .fillCount = 2, .itemOffset = 2, .startX = 32, .startY = 2,
-           .hint = "Pick 1 for a singular player, or 2 through 4 for a multiplayer game"}),
-    window_table_detail::Sized({.title = "GAME TYPE", .dashCount = 4, .padCount = 11,
-           .rowCount = 3, .fillCount = 5, .itemOffset = 1, .startX = 10, .startY = 3}),
-    window_table_detail::Sized({.title = "MISC OPTIONS", .dashCount = 4, .padCount = 14,
-           .rowCount = 5, .fillCount = 8, .itemOffset = 1, .startX = 3, .startY = 8}),
-    window_table_detail::Sized({.title = "EXTRA BHR STUFF", .dashCount = 3, .padCount = 15,
-           .rowCount = 5, .fillCount = 9, .itemOffset = 1, .startX = 3, .startY = 17}),
+    window_table_detail::Sized(Map, {.title = "MAP", .dashCount = 9, .padCount = 15,
+        .fillCount = 9, .itemOffset = 1, .startX = 29, .startY = 10}),
+    window_table_detail::Sized(Modem, {.title = "MODEM/SERIAL", .dashCount = 4, .padCount = 14,
+        .fillCount = 8, .itemOffset = 1, .startX = 55, .startY = 19}),
+    window_table_detail::Sized(ComPort, {.title = "COM PORT", .dashCount = 3, .padCount = 8,
+        .columns = 2, .fillCount = 2, .itemOffset = 1, .startX = 59, .startY = 14,
+        .hint = "Pick which COM port your modem accesses."}),
+    window_table_detail::Sized(Patches, {.title = "BHR PATCHES", .dashCount = 1, .padCount = 7,
+        .fillCount = 1, .itemOffset = 2, .startX = 57, .startY = 8}),
+    window_table_detail::Sized(ConnectType, {.title = "CONNECT TYPE", .dashCount = 2,
+        .padCount = 10, .fillCount = 4, .itemOffset = 1, .startX = 51, .startY = 3}),
+    window_table_detail::Sized(Players, {.title = "# OF PLAYERS", .dashCount = 1, .padCount = 8,
+        .fillCount = 2, .itemOffset = 2, .startX = 32, .startY = 2,
+        .hint = "Pick 1 for a singular player, or 2 through 4 for a multiplayer game"}),
+    window_table_detail::Sized(GameType, {.title = "GAME TYPE", .dashCount = 4, .padCount = 11,
+        .fillCount = 5, .itemOffset = 1, .startX = 10, .startY = 3}),
+    window_table_detail::Sized(MiscOptions, {.title = "MISC OPTIONS", .dashCount = 4,
+        .padCount = 14, .fillCount = 8, .itemOffset = 1, .startX = 3, .startY = 8}),
+    window_table_detail::Sized(Extras, {.title = "EXTRA BHR STUFF", .dashCount = 3,
+        .padCount = 15, .fillCount = 9, .itemOffset = 1, .startX = 3, .startY = 17}),
 };
 // clang-format on
 

@@ -22,7 +22,7 @@ struct Place {
 Place ItemPlace(int w, int item, int column, int row) {
   if (!IsWindow(w)) return {column + 1, row + item};
   const WindowGeometry& g = windowTable[w];
-  if (w == ComPort && item > g.rowCount) {
+  if (g.columns > 1 && item > g.rowCount) {
     column += 7;
     item -= g.rowCount;
   }

@@ -1,6 +1,7 @@
 #include "app/marks.h"
 
 #include "core/launcher_state.h"
+#include "core/navigation.h"
 #include "core/rules.h"
 #include "platform/console.h"
 #include "screen/menu_windows.h"

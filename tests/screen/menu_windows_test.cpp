@@ -1,6 +1,7 @@
 #include "screen/menu_windows.h"
 
 #include "core/launcher_state.h"
+#include "core/navigation.h"
 #include "core/rules.h"
 #include "core/start_values.h"
 #include "core/window_table.h"
