@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/engine.h"
 #include "actions/settings.h"
 #include "core/file_names.h"
 #include "core/launcher_state.h"
@@ -189,6 +190,21 @@ bool CommandLineCanRun() {
   return false;
 }
 
+// The engine that plays, for the notices: its name and its program.
+std::string EngineRow() {
+  const std::string name =
+      launcher.engine ? std::string(launcher.engine->name) : FinalProgramName(launcher.enginePath);
+  return "Engine: " + name + " (" + launcher.enginePath + ")";
+}
+
+// The engine's own line for this game: a source port gets the line it understands, started
+// directly; so does a program given with --engine. Several players keep their drivers' line.
+void ChooseEngineLine() {
+  ChooseEngine();
+  if (ManyPlayers()) launcher.engineDirect = 0;
+  if (launcher.engineDirect) BuildEngineLine();
+}
+
 // One notice row for each piece the line needs that is not there: the program it starts
 // (looked up as the built-in interpreter looks it up; an interpreter named by COMSPEC finds
 // programs its own way) and every file the game loads, the words after "-file" up to the next
@@ -197,7 +213,9 @@ std::vector<std::string> MissingPieces() {
   std::vector<std::string> rows;
   const std::vector<std::string> words = SplitWords(launcher.commandLine);
   if (words.empty()) return rows;
-  if (BuiltInInterpreterRuns() && FindProgramFile(words[0]).empty()) {
+  if (launcher.engineDirect) {
+    // The engine was found; a port leaves out what is missing.
+  } else if (BuiltInInterpreterRuns() && FindProgramFile(words[0]).empty()) {
     rows.push_back(words[0] + ": not found in this directory or on PATH");
   }
   std::vector<std::string> absent;
@@ -227,8 +245,14 @@ std::vector<std::string> MissingPieces() {
 // the notice with Enter.
 bool MissingPiecesAccepted() {
   std::vector<std::string> rows = MissingPieces();
+  if (!rows.empty()) rows.insert(rows.begin(), "Missing for this game:");
+  // A port opens a window of its own: without a display it may have none to open.
+  if (launcher.engine && launcher.engineDirect && GraphicalSessionMissing()) {
+    if (!rows.empty()) rows.push_back("");
+    rows.push_back("No graphical session: the game may not open a window");
+  }
   if (rows.empty()) return true;
-  rows.insert(rows.begin(), "Missing for this game:");
+  if (launcher.engineDirect) rows.insert(rows.begin(), {EngineRow(), ""});
   rows.push_back("");
   rows.push_back("Enter: play anyway   Esc: back");
   NoticeBox(rows);
@@ -266,10 +290,15 @@ void BuildGameCommandLine(CommandLineMode mode) {
   if (mode != CommandLineMode::Launch && mode != CommandLineMode::BatchFile) return;
   if (!CommandLineCanRun()) return;
   if (mode == CommandLineMode::Launch) {
+    ChooseEngineLine();
     if (!MissingPiecesAccepted()) return;
     SetBackColour(Black);
     ClearScreen();
-    RunThroughShell(launcher.commandLine);
+    if (launcher.engineDirect) {
+      RunProgram(launcher.engineLine);
+    } else {
+      RunThroughShell(launcher.commandLine);
+    }
   } else {
     WriteBatchFile();
   }
@@ -278,11 +307,22 @@ void BuildGameCommandLine(CommandLineMode mode) {
 void ShowGameCommandLine() {
   ComposeGameCommandLine();
   if (!CommandLineCanRun()) return;
-  const std::string& line = launcher.commandLine;
+  ChooseEngineLine();
+  std::string line = launcher.commandLine;
+  std::vector<std::string> rows;
+  if (launcher.engineDirect) {
+    // The engine, the line as it receives it, and what was changed for it.
+    rows = {EngineRow(), ""};
+    line.clear();
+    for (const std::string& word : launcher.engineLine) line += (line.empty() ? "" : " ") + word;
+  }
   const size_t width = static_cast<size_t>(kNoticeTextWidth);
   // Cut at the box width, not at blanks, so that every blank of the line stays visible.
-  std::vector<std::string> rows;
   for (size_t at = 0; at < line.size(); at += width) rows.push_back(line.substr(at, width));
+  if (launcher.engineDirect && !launcher.engineChanges.empty()) {
+    rows.push_back("");
+    rows.insert(rows.end(), launcher.engineChanges.begin(), launcher.engineChanges.end());
+  }
   rows.push_back("");
   rows.push_back("Length: " + std::to_string(line.size()) + " characters");
   NoticeBox(rows);

@@ -10,7 +10,7 @@
 #include "screen/title.h"
 
 void SaveSettings(std::string_view fileName) {
-  if (launcher.extraPwads.empty()) launcher.extraPwads = "0";
+  if (launcher.extraPwads.empty()) launcher.extraPwads.assign(1, '0');
   TextFile& file = launcher.sharedTextFile;
   AssignFile(file, fileName);
   file.durable = true;

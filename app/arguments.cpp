@@ -2,14 +2,22 @@
 
 #include <string_view>
 
+#include "platform/process.h"
+
 namespace {
 
 constexpr std::string_view kUsage =
-    R"(Usage: bhrstart [--help | --version]
+    R"(Usage: bhrstart [--help | --version | --engine PROGRAM]
 
 The launcher and installer of the DOOM add-on BRASSHOLLOWRUN. Start it without
 arguments in the game directory: a full-screen 80x25 text screen with nine menu
 windows, driven by the keyboard. It needs a terminal of at least 80x25.
+
+  --engine PROGRAM   play with PROGRAM (a path, or a name looked up in the
+                     game directory and on PATH) in place of "doom" for this
+                     run, started directly even when COMSPEC is set, with the
+                     line its name calls for (chocolate-doom, crispy-doom,
+                     dsda-doom and woof get the line a source port takes)
 
 Keys:
   Space     switch between Window-Move mode and Choose mode
@@ -36,13 +44,15 @@ Environment:
   COMSPEC   when set and not empty, the command interpreter that every outside
             program is started through, with "/C " and the command as its one
             argument; when unset, the launcher's own interpreter runs the
-            command (its built-in copy, or a program from the working directory
-            or PATH)
+            command (its built-in copy, or a program from the working
+            directory, PATH or /usr/games). Then a "doom" that is a source
+            port, or the first port found when there is no "doom", plays with
+            the line that port takes.
 
 Exit codes:
   0         left with Esc or e; --help and --version
   1         standard input or output is not a terminal
-  2         an unknown argument
+  2         an unknown argument, or an --engine PROGRAM that is not found
   255       Ctrl-C
   NNN       a failed file operation: "Runtime error NNN at SSSS:OOOO."
 )";
@@ -52,9 +62,19 @@ constexpr std::string_view kVersion = "bhrstart " BHR_VERSION "\n";
 }  // namespace
 
 std::optional<int> AnswerArguments(int argc, const char* const* argv, std::ostream& out,
-                                   std::ostream& err) {
+                                   std::ostream& err, std::string& engineProgram) {
   if (argc <= 1) return std::nullopt;
   std::string_view first = argv[1];
+  if (first == "--engine" && argc == 3) {
+    engineProgram = FindProgramFile(argv[2]);
+    if (!engineProgram.empty()) return std::nullopt;
+    err << "bhrstart: --engine " << argv[2] << ": no such program\n";
+    return 2;
+  }
+  if (first == "--engine") {
+    err << "bhrstart: --engine takes one program; see 'bhrstart --help'\n";
+    return 2;
+  }
   bool known = first == "--help" || first == "--version";
   if (known && argc == 2) {
     out << (first == "--help" ? kUsage : kVersion);

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <string>
 
 #include "app/arguments.h"
 #include "app/main_loop.h"
@@ -10,13 +11,15 @@
 #include "platform/terminal.h"
 
 int main(int argc, char** argv) {
-  if (std::optional<int> answered = AnswerArguments(argc, argv, std::cout, std::cerr)) {
+  std::string engineProgram;
+  if (std::optional<int> answered =
+          AnswerArguments(argc, argv, std::cout, std::cerr, engineProgram)) {
     return *answered;
   }
   StartTerminalConsole();
   int exitCode = 0;
   try {
-    RunLauncher();
+    RunLauncher(engineProgram);
   } catch (const ProgramEnd& end) {
     exitCode = end.exitCode;
   }

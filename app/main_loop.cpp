@@ -187,9 +187,10 @@ bool ChoosePass() {
 
 }  // namespace
 
-void StartUp() {
+void StartUp(std::string_view engineProgram) {
   SpeakerOff();
   GiveStartValues();
+  launcher.engineProgram = engineProgram;
   SaveSettings(kBackupFileName);
   EnsureSettingsFile();
   LoadSettings(launcher.settingsFileName);
@@ -208,7 +209,7 @@ void RunMainLoop() {
   }
 }
 
-void RunLauncher() {
-  StartUp();
+void RunLauncher(std::string_view engineProgram) {
+  StartUp(engineProgram);
   RunMainLoop();
 }

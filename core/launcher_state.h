@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/engines.h"
 #include "core/window_id.h"
 #include "platform/files.h"
 #include "platform/text_file.h"
@@ -71,6 +73,15 @@ struct LauncherState {
   SmallInt pwadCursor;
   SmallInt pwadPagesForward;
   Flag pwadRestart;
+
+  // The game's engine, chosen anew before every launch: a port of the engine table, or none
+  // (the DOS game, another program, or an interpreter named by COMSPEC that finds its own).
+  const Engine* engine;
+  std::string enginePath;     // the program that plays; "" when it is the interpreter's to find
+  std::string engineProgram;  // given with --engine for this run; "" without it
+  Flag engineDirect;          // the program is started directly with engineLine
+  std::vector<std::string> engineLine;     // its arguments, the program first
+  std::vector<std::string> engineChanges;  // what was changed for the port, a row each
 
   // Document viewer.
   SmallInt docPage;

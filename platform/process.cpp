@@ -24,6 +24,8 @@ std::vector<std::string> SplitWords(std::string_view command) {
 namespace {
 
 CommandRecorder commandRecorder = nullptr;
+ProgramRecorder programRecorder = nullptr;
+std::string gamesFolder = HostGamesFolder();
 
 // The command without the interpreter's "/C " switch.
 std::string_view CommandOf(std::string_view parameters) {
@@ -101,6 +103,39 @@ void RunCommandInterpreter(std::string_view parameters) {
   CurrentConsoleBackend().Resume();
 }
 
+void RunProgram(const std::vector<std::string>& words) {
+  if (words.empty()) return;
+  if (programRecorder) {
+    programRecorder(words);
+    return;
+  }
+  PresentScreen();
+  CurrentConsoleBackend().Suspend();
+  HostIgnoreBreak();
+  HostStartAndWait(words[0], words);
+  HostRestoreBreak();
+  CurrentConsoleBackend().Resume();
+}
+
+std::string FinalProgramName(std::string_view path) {
+  std::string final = HostFinalPath(std::string(path));
+  size_t slash = final.find_last_of("/\\");
+  std::string name = slash == std::string::npos ? final : final.substr(slash + 1);
+  if (name.size() > 4 &&
+      SameNameIgnoringCase(std::string_view(name).substr(name.size() - 4), ".exe")) {
+    name.resize(name.size() - 4);
+  }
+  return name;
+}
+
+bool InterpreterIsSystemDefault() {
+  return !BuiltInInterpreterRuns() && HostInterpreterIsSystemDefault();
+}
+
+bool GraphicalSessionMissing() {
+  return HostGraphicalSessionMissing();
+}
+
 bool BuiltInInterpreterRuns() {
   const char* comspec = std::getenv("COMSPEC");
   return !comspec || !*comspec;
@@ -116,6 +151,22 @@ std::string FindProgramFile(std::string_view word) {
 
 void UseCommandRecorder(CommandRecorder recorder) {
   commandRecorder = recorder;
+}
+
+const std::string& GamesFolder() {
+  return gamesFolder;
+}
+
+void UseGamesFolder(std::string_view folder) {
+  gamesFolder = folder;
+}
+
+void UseSystemGamesFolder() {
+  gamesFolder = HostGamesFolder();
+}
+
+void UseProgramRecorder(ProgramRecorder recorder) {
+  programRecorder = recorder;
 }
 
 void CarryOutBuiltInsQuietly(std::string_view parameters) {

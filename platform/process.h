@@ -27,5 +27,24 @@ void RunBuiltInInterpreter(std::string_view command);
 // working directory, then on PATH, ignoring case, ".com" or ".exe" optional; "" when none.
 std::string FindProgramFile(std::string_view word);
 
+// Starts the program words[0] (a path, as FindProgramFile gives it) directly with the other
+// words as its arguments, never through an interpreter, and waits for it; the terminal is the
+// program's meanwhile, as with RunCommandInterpreter.
+void RunProgram(const std::vector<std::string>& words);
+
+// The file name a program path comes to once every symbolic link is followed, without a
+// ".exe" ending: the name the program was installed as ("/usr/games/doom" gives
+// "chocolate-doom" where that is Debian's choice for the alternative).
+std::string FinalProgramName(std::string_view path);
+
+// Whether COMSPEC names the system's own interpreter (Windows' cmd.exe, which is always set
+// there): for choosing how the game is started it counts as unset. Never on this system's
+// POSIX side, where COMSPEC is the user's own choice.
+bool InterpreterIsSystemDefault();
+
+// Whether a game that opens a window has nowhere to open it: no X or Wayland display and no
+// SDL video driver chosen. Never on Windows.
+bool GraphicalSessionMissing();
+
 // The PC speaker: nothing to switch off on this system.
 void SpeakerOff();

@@ -21,6 +21,14 @@ bool HostCopyFileReplacing(const std::string& from, const std::string& to);
 std::string HostFindProgram(const std::string& word);
 // Starts the program with these words as its arguments (words[0] its name) and waits for it.
 void HostStartAndWait(const std::string& program, const std::vector<std::string>& words);
+// The path with every symbolic link followed, or the path itself when that fails.
+std::string HostFinalPath(const std::string& path);
+// Where the system installs games ("" where it has no such folder), and the folder searched
+// after PATH as it is now (the seam may change it).
+std::string HostGamesFolder();
+const std::string& GamesFolder();
+bool HostInterpreterIsSystemDefault();
+bool HostGraphicalSessionMissing();
 // Starts the command interpreter COMSPEC with the one parameter text and waits for it.
 void HostStartInterpreter(const std::string& comspec, std::string_view parameters);
 // While an outside program runs, the keys that end the launcher go to the program instead,

@@ -148,7 +148,33 @@ std::string HostFindProgram(const std::string& word) {
     if (colon == std::string_view::npos) break;
     rest.remove_prefix(colon + 1);
   }
+  // Debian installs the game's ports and deutex in /usr/games, which root's PATH lacks.
+  if (!GamesFolder().empty()) return FindInFolder(GamesFolder(), word);
   return {};
+}
+
+std::string HostGamesFolder() {
+  return "/usr/games";
+}
+
+std::string HostFinalPath(const std::string& path) {
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (!resolved) return path;
+  std::string final = resolved;
+  free(resolved);
+  return final;
+}
+
+bool HostInterpreterIsSystemDefault() {
+  return false;
+}
+
+bool HostGraphicalSessionMissing() {
+  auto unset = [](const char* name) {
+    const char* value = std::getenv(name);
+    return !value || !*value;
+  };
+  return unset("DISPLAY") && unset("WAYLAND_DISPLAY") && unset("SDL_VIDEODRIVER");
 }
 
 namespace {

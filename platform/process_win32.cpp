@@ -151,6 +151,36 @@ std::string HostFindProgram(const std::string& word) {
   return {};
 }
 
+std::string HostGamesFolder() {
+  return {};
+}
+
+std::string HostFinalPath(const std::string& path) {
+  HANDLE handle =
+      CreateFileW(WideText(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return path;
+  wchar_t buffer[MAX_PATH * 4];
+  DWORD length = GetFinalPathNameByHandleW(handle, buffer, MAX_PATH * 4, FILE_NAME_NORMALIZED);
+  CloseHandle(handle);
+  std::string final;
+  if (length == 0 || length >= MAX_PATH * 4) return path;
+  if (!NarrowText(std::wstring_view(buffer, length), final)) return path;
+  return final;
+}
+
+// Windows always sets COMSPEC, to its own cmd.exe: that one does not count as the user's choice.
+bool HostInterpreterIsSystemDefault() {
+  const char* comspec = std::getenv("COMSPEC");
+  const char* root = std::getenv("SystemRoot");
+  if (!comspec || !root) return false;
+  return SameNameIgnoringCase(comspec, std::string(root) + "\\System32\\cmd.exe");
+}
+
+bool HostGraphicalSessionMissing() {
+  return false;
+}
+
 void HostStartAndWait(const std::string& program, const std::vector<std::string>& words) {
   StartWithCommandLine(program, WindowsCommandLine(words));
 }

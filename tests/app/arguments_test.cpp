@@ -12,13 +12,15 @@ struct Answer {
   std::optional<int> exitCode;
   std::string out;
   std::string err;
+  std::string engine;
 };
 
 Answer AnswerFor(std::vector<const char*> args) {
   args.insert(args.begin(), "bhrstart");
   std::ostringstream out, err;
   Answer answer;
-  answer.exitCode = AnswerArguments(static_cast<int>(args.size()), args.data(), out, err);
+  answer.exitCode =
+      AnswerArguments(static_cast<int>(args.size()), args.data(), out, err, answer.engine);
   answer.out = out.str();
   answer.err = err.str();
   return answer;
@@ -41,7 +43,8 @@ TEST(ArgumentsTest, HelpAndVersionAnswerOnStandardOutput) {
   Answer help = AnswerFor({"--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_EQ(help.err, "");
-  EXPECT_EQ(help.out.substr(0, help.out.find('\n')), "Usage: bhrstart [--help | --version]");
+  EXPECT_EQ(help.out.substr(0, help.out.find('\n')),
+            "Usage: bhrstart [--help | --version | --engine PROGRAM]");
   // What the help promises: the keys, the files, COMSPEC and the exit codes.
   for (const char* piece : {"F9 ", "F10 ", "Esc e", "bhrstart.cfg", "Bhrstart.bak", "bhr.bat",
                             "COMSPEC", "Exit codes:", "255"}) {
@@ -73,5 +76,35 @@ TEST(ArgumentsTest, AnyOtherArgumentIsOneLineOnStandardError) {
     EXPECT_EQ(answer.exitCode, 2);
     EXPECT_EQ(answer.out, "");
     EXPECT_EQ(answer.err, c.line);
+  }
+}
+
+TEST(ArgumentsTest, EngineNamesTheProgramThatPlaysOrIsRefused) {
+  // A path is taken as it is; a name is looked up as the built-in interpreter looks it up.
+  const std::string program = BHR_TEST_STANDINS "/record_args";
+  Answer given = AnswerFor({"--engine", program.c_str()});
+  EXPECT_FALSE(given.exitCode.has_value());
+  EXPECT_EQ(given.engine, program);
+  EXPECT_EQ(given.out + given.err, "");
+
+  struct Case {
+    std::vector<const char*> args;
+    std::string line;
+  };
+  const Case refused[] = {
+      {{"--engine", "/nowhere/chocolate-doom"},
+       "bhrstart: --engine /nowhere/chocolate-doom: no such program\n"},
+      {{"--engine", "no-such-port-anywhere"},
+       "bhrstart: --engine no-such-port-anywhere: no such program\n"},
+      {{"--engine"}, "bhrstart: --engine takes one program; see 'bhrstart --help'\n"},
+      {{"--engine", "a", "b"}, "bhrstart: --engine takes one program; see 'bhrstart --help'\n"},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.line);
+    Answer answer = AnswerFor(c.args);
+    EXPECT_EQ(answer.exitCode, 2);
+    EXPECT_EQ(answer.err, c.line);
+    EXPECT_EQ(answer.out, "");
+    EXPECT_EQ(answer.engine, "");
   }
 }

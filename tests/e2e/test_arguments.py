@@ -30,7 +30,7 @@ class Arguments(unittest.TestCase):
 
         rc, out, err = run(["--help"], self.dir)
         self.assertEqual((rc, err), (0, ""))
-        self.assertTrue(out.startswith("Usage: bhrstart [--help | --version]\n"), out)
+        self.assertTrue(out.startswith("Usage: bhrstart [--help | --version | --engine PROGRAM]\n"), out)
         for heading in ("Keys:", "Files,", "Environment:", "Exit codes:"):
             self.assertIn("\n" + heading, out)
         self.assertIn("F9 ", out)

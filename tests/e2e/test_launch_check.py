@@ -113,7 +113,7 @@ class LaunchCheck(RecordedCase):
         self.addCleanup(record.remove)
         make_files(self.dir, PATCH_FILES)
         write_settings(self.dir, dict(at(MAP, 1), patchSprites=1, patchLevels=1))
-        session, _ = self.launch_main(env=dict(record.env(), PATH="/usr/bin:/bin"))
+        session, _ = self.launch_main(env=dict(record.env(), PATH="/usr/bin:/bin"), games="")
         session.send("F10")
         screen = session.wait_for("Enter: play anyway")
         self.assertEqual(box_text(screen, "Enter: play")[1].rstrip(),

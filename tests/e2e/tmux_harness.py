@@ -25,18 +25,30 @@ COLUMNS, ROWS = 80, 25
 # ANSI colour number (0-15) to DOS colour number: red and blue swap places.
 ANSI_TO_DOS = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15]
 
-# The launcher runs as "$0" with the plumbing directory as "$1". INT and QUIT are trapped
-# with a command (not ignored), so the launcher starts with default handlers while the
-# wrapper itself outlives a Ctrl-C that reaches the whole foreground group.
+# The launcher runs as "$0" with the plumbing directory as "$1" and its own arguments after
+# it. INT and QUIT are trapped with a command (not ignored), so the launcher starts with
+# default handlers while the wrapper itself outlives a Ctrl-C that reaches the whole
+# foreground group.
 WRAPPER = r'''
 trap : INT QUIT
-stty -a > "$1/stty-before.txt" 2>&1
-"$0"
+p=$1
+shift
+stty -a > "$p/stty-before.txt" 2>&1
+"$0" "$@"
 rc=$?
-stty -a > "$1/stty-after.txt" 2>&1
-echo "$rc" > "$1/rc.tmp" && mv "$1/rc.tmp" "$1/rc"
+stty -a > "$p/stty-after.txt" 2>&1
+echo "$rc" > "$p/rc.tmp" && mv "$p/rc.tmp" "$p/rc"
 while :; do sleep 3600; done
 '''
+
+# The system's games folder, where Debian installs `doom` and the ports.
+GAMES_FOLDER = "/usr/games"
+# Runs "$0" "$@" with GAMES_FOLDER replaced, in a mount namespace of its own: by an empty
+# folder (no argument) or by the folder given as $BHR_GAMES, so that a test decides which
+# engines the launcher can find there, whatever the machine has installed.
+HIDE_GAMES = ('if [ -n "$BHR_GAMES" ]; then mount --bind "$BHR_GAMES" %s; '
+              'else mount -t tmpfs bhr-no-games %s; fi && exec "$0" "$@"'
+              % (GAMES_FOLDER, GAMES_FOLDER))
 
 
 # The 73 lines of bhrstart.cfg, in their fixed order, by field name.
@@ -282,8 +294,13 @@ class Session:
     comspec: None leaves COMSPEC unset; a string sets it. env: further variables.
     """
 
-    def __init__(self, binary, workdir, comspec=None, env=None, columns=COLUMNS, rows=ROWS):
+    def __init__(self, binary, workdir, comspec=None, env=None, columns=COLUMNS, rows=ROWS,
+                 args=(), games=None):
+        """games: None leaves the machine's games folder as it is; "" hides it; a folder
+        stands in for it (needs a mount namespace, so the superuser)."""
         self.binary = os.path.abspath(binary)
+        self.args = list(args)
+        self.games = games
         self.workdir = os.path.abspath(workdir)
         self.columns, self.rows = columns, rows
         self.plumbing = tempfile.mkdtemp(prefix="bhr-e2e-")
@@ -320,8 +337,13 @@ class Session:
         return result.stdout
 
     def start(self):
-        command = "exec sh -c %s %s %s" % (
-            shlex.quote(WRAPPER), shlex.quote(self.binary), shlex.quote(self.plumbing))
+        program = [self.binary]
+        if self.games is not None:
+            program = ["unshare", "-m", "sh", "-c", HIDE_GAMES, self.binary]
+            self.env["BHR_GAMES"] = self.games
+        command = "exec sh -c %s %s %s %s" % (
+            shlex.quote(WRAPPER), shlex.quote(program[0]), shlex.quote(self.plumbing),
+            " ".join(shlex.quote(a) for a in program[1:] + self.args))
         size = "%dx%d" % (self.columns, self.rows)
         self.tmux(
             "start-server", ";",
@@ -445,6 +467,14 @@ class Session:
 REQUIRE_ALL = os.environ.get("BHR_REQUIRE_ALL") == "1"
 
 
+def can_replace_games_folder():
+    """Whether this machine lets a test give the launcher a games folder of its own."""
+    if not os.path.isdir(GAMES_FOLDER) or shutil.which("unshare") is None:
+        return False
+    return subprocess.run(["unshare", "-m", "sh", "-c", HIDE_GAMES, "true"],
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
+
+
 def skip_or_fail(case, reason):
     """Skips `case` for `reason`, or fails it when every part must run."""
     if REQUIRE_ALL:
@@ -468,15 +498,18 @@ class LauncherCase(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.dir, True)
         return self.dir
 
-    def launch(self, comspec=None, env=None):
-        session = Session(self.binary, self.dir, comspec=comspec, env=env)
+    def launch(self, comspec=None, env=None, args=(), games=None):
+        if games is not None and not can_replace_games_folder():
+            skip_or_fail(self, "replacing %s needs a mount namespace (run as the superuser)"
+                         % GAMES_FOLDER)
+        session = Session(self.binary, self.dir, comspec=comspec, env=env, args=args, games=games)
         self.addCleanup(session.close)
         session.start()
         return session
 
-    def launch_main(self, comspec=None, env=None):
+    def launch_main(self, comspec=None, env=None, args=(), games=None):
         """Starts the launcher and waits for its main screen (title row and windows)."""
-        session = self.launch(comspec, env)
+        session = self.launch(comspec, env, args, games)
         screen = session.wait_for(
             lambda s: "BRASSHOLLOWRUN STARTUP" in s.row(1) and "*MAP*" in "".join(s.rows))
         return session, screen

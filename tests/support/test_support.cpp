@@ -11,11 +11,34 @@
 #include "platform/cp437.h"
 #include "platform/fatal.h"
 #include "platform/process.h"
+#include "platform/process_seam.h"
 #include "platform/program_recorder.h"
 #include "platform/text_file.h"
 #include "support/host.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+#ifdef _WIN32
+constexpr char kPathSeparator = ';';
+#else
+constexpr char kPathSeparator = ':';
+#endif
+
+// PATH without the folders where a system keeps its games.
+std::string PathWithoutGames(const std::string& path) {
+  std::string kept, folder;
+  std::istringstream folders(path);
+  while (std::getline(folders, folder, kPathSeparator)) {
+    if (folder.find("games") != std::string::npos) continue;
+    if (!kept.empty()) kept += kPathSeparator;
+    kept += folder;
+  }
+  return kept;
+}
+
+}  // namespace
 
 void LauncherTest::SetUp() {
   previousDir = fs::current_path();
@@ -25,6 +48,12 @@ void LauncherTest::SetUp() {
   fs::create_directories(dir);
   fs::current_path(dir);
   RemoveEnvironmentValue("COMSPEC");
+  // The machine's own game and ports (its /usr/games, on PATH or not) are no part of a test:
+  // a test that wants an engine puts one where it looks.
+  UseGamesFolder("");
+  const char* path = std::getenv("PATH");
+  previousPath = path ? path : "";
+  SetEnvironmentValue("PATH", PathWithoutGames(previousPath));
   headless = &StartHeadlessConsole();
   GiveStartValues();
   programs.clear();
@@ -33,6 +62,8 @@ void LauncherTest::SetUp() {
 
 void LauncherTest::TearDown() {
   RecordOutsidePrograms(nullptr);
+  UseSystemGamesFolder();
+  SetEnvironmentValue("PATH", previousPath);
   EndSearch(launcher.searchRecord);
   fs::current_path(previousDir);
   std::error_code ignored;

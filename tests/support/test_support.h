@@ -64,6 +64,7 @@ class LauncherTest : public ::testing::Test {
 
   std::filesystem::path dir;          // the working directory of the test
   std::filesystem::path previousDir;  // restored afterwards
+  std::string previousPath;           // PATH, restored afterwards
   std::vector<std::string> programs;  // parameter texts handed to the command interpreter
   HeadlessConsole* headless = nullptr;
 };

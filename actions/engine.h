@@ -1,0 +1,14 @@
+#pragma once
+// Which program plays the game, and the line a source port understands.
+
+// Chooses the engine into the launcher state: the program given with --engine; else, with no
+// interpreter of the user's own named by COMSPEC, the "doom" the built-in interpreter finds (the
+// game directory, PATH, then the system's games folder), or the first port found the same way
+// when there is none. The file it comes to through its links names the port; any other program
+// is no port. Nothing is started to ask.
+void ChooseEngine();
+// The port's arguments and the rows of what was changed for it, from the game line of the DOS
+// game in commandLine: the program, the line's options without what only DOS takes, the numbers
+// in the port's ranges, every file as it is spelled on disk (a missing one left out, and no
+// -file without names), and the add-on's patch with -deh when the directory has it.
+void BuildEngineLine();

@@ -1,0 +1,183 @@
+#include "actions/engine.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "actions/command_line.h"
+#include "core/launcher_state.h"
+#include "core/start_values.h"
+#include "platform/console.h"
+#include "support/host.h"
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+
+class EngineTest : public LauncherTest {
+ protected:
+  void SetUp() override {
+    LauncherTest::SetUp();
+    SetEnvironmentValue("PATH", (dir / "nowhere").string());
+    WriteGameFiles();
+    fs::create_directory(dir / "ports");
+  }
+  // A program of that name in the scratch folder "ports", given as with --engine.
+  std::string GivePort(const std::string& name) {
+    const fs::path program = dir / "ports" / ProgramFileName(name);
+    WriteFile(fs::relative(program, dir).string(), "#!/bin/sh\n");
+    fs::permissions(program, fs::perms::owner_all);
+    launcher.engineProgram = program.string();
+    return launcher.engineProgram;
+  }
+  // The words F10 starts the engine with, the program's path left out.
+  std::string Launched(std::string_view keys = {}) {
+    programs.clear();
+    Keys(keys);
+    EXPECT_EQ(Run([] { BuildGameCommandLine(CommandLineMode::Launch); }), kReturned)
+        << ScreenDump();
+    if (programs.size() != 1) {
+      ADD_FAILURE() << programs.size() << " programs started";
+      return "";
+    }
+    const std::string& started = programs[0];
+    EXPECT_EQ(started.substr(0, launcher.engineProgram.size()), launcher.engineProgram);
+    if (started.size() <= launcher.engineProgram.size()) return "";
+    return started.substr(launcher.engineProgram.size() + 1);
+  }
+};
+
+TEST_F(EngineTest, EachPortGetsTheLineItTakes) {
+  struct Case {
+    const char* name;
+    const char* port;
+    std::function<void(LauncherState&)> choose;
+    std::string line;
+    std::vector<std::string> changes;
+  };
+  const std::vector<Case> cases = {
+      {"nothing chosen: no -file without names", "dsda-doom", [](LauncherState&) {}, "", {}},
+      {"a fixed level: no -devparm",
+       "dsda-doom",
+       [](LauncherState& s) { s.mapPick[2] = 1; },
+       "-warp 2 8",
+       {"-devparm left out"}},
+      {"patches as spelled on disk",
+       "woof",
+       [](LauncherState& s) { s.patchSprites = s.patchLevels = s.patchSounds = 1; },
+       "-file DSP.WAD DLV.WAD DFL.WAD DFX.WAD",
+       {}},
+      {"dsda-doom's ranges",
+       "dsda-doom",
+       [](LauncherState& s) {
+         s.timerOn = s.turboOn = s.skillOn = 1;
+         s.timerValue = 0;
+         s.turboValue = 5;
+         s.skillValue = 9;
+       },
+       "-timer 1 -turbo 10 -skill 5",
+       {"timer 0 -> 1", "turbo 5 -> 10", "skill 9 -> 5"}},
+      {"dsda-doom's highest turbo",
+       "dsda-doom",
+       [](LauncherState& s) {
+         s.turboOn = 1;
+         s.turboValue = 300;
+       },
+       "-turbo 255",
+       {"turbo 300 -> 255"}},
+      {"woof keeps a turbo chocolate-doom would round too",
+       "woof",
+       [](LauncherState& s) {
+         s.turboOn = s.skillOn = 1;
+         s.turboValue = 255;
+         s.skillValue = 0;
+       },
+       "-turbo 255 -skill 1",
+       {"skill 0 -> 1"}},
+      {"chocolate-doom rounds a turbo below 10",
+       "chocolate-doom",
+       [](LauncherState& s) {
+         s.turboOn = s.skillOn = s.timerOn = 1;
+         s.turboValue = 1;
+         s.skillValue = 4;
+         s.timerValue = 20;
+       },
+       "-timer 20 -turbo 10 -skill 4",
+       {"turbo 1 -> 10"}},
+      {"crispy-doom, a missing PWAD left out",
+       "crispy-doom",
+       [](LauncherState& s) {
+         s.patchExtras = 1;
+         s.extraPwads = " MYMAP.WAD";
+       },
+       "-file DEX.WAD",
+       {"MYMAP.WAD missing, left out"}},
+      {"every file missing: no -file at all",
+       "dsda-doom",
+       [](LauncherState& s) { s.extraPwads = " GONE.WAD"; },
+       "",
+       {"GONE.WAD missing, left out"}},
+      {"switches and the typed start map pass as they are",
+       "woof",
+       [](LauncherState& s) {
+         s.mapPick[1] = s.noMonsters = s.respawn = 1;
+         s.episodeText = "3";
+         s.mapText = "4";
+       },
+       "-warp 3 4 -nomonsters -respawn",
+       {"-devparm left out"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GiveStartValues();
+    GivePort(c.port);
+    c.choose(launcher);
+    // The missing-file notice comes first; Enter plays anyway.
+    EXPECT_EQ(Launched(Key::Enter), c.line);
+    EXPECT_EQ(launcher.engineChanges, c.changes);
+  }
+}
+
+TEST_F(EngineTest, ThePatchLoadsWithDehAsSpelledOnDiskAndOnlyForAPort) {
+  WriteFile("BHR19.DEH", "Patch File for DeHackEd v3.0\n");
+  launcher.patchSprites = 1;
+  GivePort("chocolate-doom");
+  EXPECT_EQ(Launched(Key::Enter), "-file DSP.WAD -deh BHR19.DEH");
+  // Another program given with --engine takes the DOS game's line as it is.
+  GivePort("mygame");
+  EXPECT_EQ(Launched(Key::Enter), "-file dsp.wad");
+}
+
+TEST_F(EngineTest, F9NamesTheEngineShowsItsLineAndEveryChange) {
+  const std::string port = GivePort("dsda-doom");
+  launcher.mapPick[3] = launcher.patchLevels = launcher.turboOn = 1;
+  launcher.turboValue = 300;
+  launcher.extraPwads = " MYMAP.WAD";
+  Keys("x");
+  EXPECT_EQ(Run([] { ShowGameCommandLine(); }), kReturned);
+  const std::string engineRow = "Engine: dsda-doom (" + port + ")";
+  const std::string line = port + " -warp 2 2 -turbo 255 -file DLV.WAD DFL.WAD";
+  // The line is cut at the box's 76 columns.
+  std::vector<std::string> expected = {engineRow,
+                                       "",
+                                       line.substr(0, 76),
+                                       line.substr(76),
+                                       "",
+                                       "-devparm left out",
+                                       "turbo 300 -> 255",
+                                       "MYMAP.WAD missing, left out",
+                                       "",
+                                       "Length: " + std::to_string(line.size()) + " characters"};
+  for (std::string& row : expected) row.erase(row.find_last_not_of(' ') + 1);
+  std::vector<std::string> shown;
+  for (int row = 1; row <= 25; ++row) {
+    const std::string text = ScreenRow(row);
+    const size_t left = text.find("│ ");
+    const size_t right = text.rfind(" ║");
+    if (left == std::string::npos || right == std::string::npos || right < left) continue;
+    std::string inside = text.substr(left + 4, right - left - 4);
+    inside.erase(inside.find_last_not_of(' ') + 1);
+    shown.push_back(inside);
+  }
+  EXPECT_EQ(shown, expected) << ScreenDump();
+}
