@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/notices.h"
 #include "actions/settings.h"
 #include "core/launcher_state.h"
 #include "core/shell.h"
@@ -262,6 +263,7 @@ void BuildGameCommandLine(CommandLineMode mode) {
     SetBackColour(Black);
     ClearScreen();
     RunThroughShell(launcher.commandLine);
+    ShowShellFailure();
   } else {
     WriteBatchFile();
   }

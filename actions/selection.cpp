@@ -145,15 +145,19 @@ void SelectExtrasItem(int item) {
       break;
     case 2:
       BuildGameCommandLine(CommandLineMode::BatchFile);
+      DrawTitleFrame();  // once the notice closes, the whole screen comes back
       break;
     case 3:
       ToolRunner("deuSF -sprite -add BHRSPRT0.WAD DSP.WAD", "DSP.WAD", 24);
+      DrawTitleFrame();  // the tool's output and the notice go, as after a game
       break;
     case 4:
       ToolRunner("deusf -flat -add bhrflat0.wad dfl.wad", "DFL.WAD", 24);
+      DrawTitleFrame();
       break;
     case 5:
       DoomVersionDialog();
+      DrawTitleFrame();
       break;
   }
 }

@@ -119,6 +119,7 @@ void EnsureSettingsFile() {
   ScratchCopy(launcher.searchRecord.name);
   if (launcher.scratchText != "BHRSTART.CFG") {
     launcher.shellCommand = "copy bhrstart.bak bhrstart.cfg";
+    RefuseAnythingButAFile(launcher.settingsFileName);  // never copied into or over it
     RunThroughShell(launcher.shellCommand);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "actions/notices.h"
 #include "core/launcher_state.h"
 #include "core/shell.h"
 #include "platform/console.h"
@@ -75,12 +76,14 @@ void ToolRunner(std::string_view command, std::string_view productName, int mess
     // The patch changes the game executable in place, so it runs only once the backup exists.
     SetShortText(launcher.shellCommand, kBackupCommand);
     RunThroughShell(launcher.shellCommand);
+    ShowShellFailure();
     if (!ProductPresent(productName)) {
       ShowNotice(kNotCreated, productName, messageWidth);
       return;
     }
   }
   RunThroughShell(command);
+  ShowShellFailure();
   ShowNotice(ProductPresent(productName) ? kCreated : kNotCreated, productName, messageWidth);
 }
 

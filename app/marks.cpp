@@ -15,8 +15,9 @@ void DrawMarks() {
   DrawChoiceMarks();
   if (launcher.pwadRequest != 1) return;
   MarkItem(Map, kPwadItem);
-  PwadMenu();
+  // Asked once: a menu that stops half-way (a refused file) does not open again.
   launcher.pwadRequest = 0;
+  PwadMenu();
   DrawTitleFrame();
   PlaceCursor(launcher.itemCount, launcher.currentItem, launcher.currentWindow, launcher.activeX,
               launcher.activeY);

@@ -9,7 +9,7 @@
 void RunThroughShell(std::string_view command) {
   std::string parameters;
   if (!command.empty()) parameters = "/C " + std::string(command);
-  RunCommandInterpreter(parameters);
+  launcher.shellFailure = RunCommandInterpreter(parameters);
 }
 
 void ScratchCopy(std::string_view text) {

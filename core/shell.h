@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-// Hands "/C " + command to the command interpreter and waits; reports nothing.
+// Hands "/C " + command to the command interpreter and waits. How the program ended is not
+// read; when the system would not start it at all, shellFailure says which and why
+// ("doom: Exec format error"), else it is empty. Callers read it at once.
 void RunThroughShell(std::string_view command);
 // Copies text into scratchText by way of the scratch file "chstr".
 void ScratchCopy(std::string_view text);
