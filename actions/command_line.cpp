@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "actions/engine.h"
+#include "actions/notices.h"
 #include "actions/settings.h"
 #include "core/file_names.h"
 #include "core/launcher_state.h"
@@ -295,10 +296,11 @@ void BuildGameCommandLine(CommandLineMode mode) {
     SetBackColour(Black);
     ClearScreen();
     if (launcher.engineDirect) {
-      RunProgram(launcher.engineLine);
+      StartProgram(launcher.engineLine);
     } else {
       RunThroughShell(launcher.commandLine);
     }
+    ShowShellFailure();
   } else {
     WriteBatchFile();
   }

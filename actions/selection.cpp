@@ -93,12 +93,15 @@ void RunAction(const MenuItem& row) {
       break;
     case Action::BuildBatchFile:
       BuildGameCommandLine(CommandLineMode::BatchFile);
+      DrawTitleFrame();  // once the notice closes, the whole screen comes back
       break;
     case Action::RunTool:
       ToolRunner(row.step);
+      DrawTitleFrame();  // the tool's output and the notice go, as after a game
       break;
     case Action::AskGameVersion:
       DoomVersionDialog();
+      DrawTitleFrame();
       break;
   }
 }

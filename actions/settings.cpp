@@ -60,6 +60,7 @@ void EnsureSettingsFile() {
   ScratchCopy(launcher.searchRecord.name);
   if (launcher.scratchText != kSettingsFileSearchName) {
     launcher.shellCommand = std::string(kFirstCopyCommand);
+    RefuseAnythingButAFile(launcher.settingsFileName);  // never copied into or over it
     RunThroughShell(launcher.shellCommand);
   }
 }

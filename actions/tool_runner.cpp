@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 
+#include "actions/notices.h"
 #include "core/file_names.h"
 #include "core/launcher_state.h"
 #include "core/menu_items.h"
@@ -60,12 +61,14 @@ void ToolRunner(const InstallStep& step) {
     // The patch changes the game executable in place, so it runs only once the backup exists.
     SetShortText(launcher.shellCommand, kExecutableBackupCommand);
     RunThroughShell(launcher.shellCommand);
+    ShowShellFailure();
     if (!ProductPresent(productName)) {
       ShowNotice(kProductMissingNotice, productName);
       return;
     }
   }
   RunThroughShell(std::string(step.program) + " " + std::string(step.arguments));
+  ShowShellFailure();
   ShowNotice(ProductPresent(productName) ? kProductCreatedNotice : kProductMissingNotice,
              productName);
 }

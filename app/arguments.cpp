@@ -1,5 +1,7 @@
 #include "app/arguments.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 
 #include "platform/process.h"
@@ -51,13 +53,18 @@ Environment:
 
 Exit codes:
   0         left with Esc or e; --help and --version
-  1         standard input or output is not a terminal
+  1         standard input or output is not a terminal; or, at start, a file it
+            uses is no regular file (a named pipe, a device): said in one line
   2         an unknown argument, or an --engine PROGRAM that is not found
+  74        --help or --version could not write to standard output
   255       Ctrl-C
   NNN       a failed file operation: "Runtime error NNN at SSSS:OOOO."
 )";
 
 constexpr std::string_view kVersion = "bhrstart " BHR_VERSION "\n";
+
+// The exit code when the answer cannot be written (sysexits' EX_IOERR).
+constexpr int kOutputFailed = 74;
 
 }  // namespace
 
@@ -77,9 +84,17 @@ std::optional<int> AnswerArguments(int argc, const char* const* argv, std::ostre
   }
   bool known = first == "--help" || first == "--version";
   if (known && argc == 2) {
+    errno = 0;
     out << (first == "--help" ? kUsage : kVersion);
     out.flush();
-    return out ? 0 : 1;
+    if (out) return 0;
+    // A full disk or a closed descriptor: said where it can still be read.
+    const int error = errno;
+    err << "bhrstart: cannot write the " << (first == "--help" ? "usage" : "version")
+        << " to standard output";
+    if (error != 0) err << ": " << std::strerror(error);
+    err << '\n';
+    return kOutputFailed;
   }
   // One line naming the argument at fault: the first one, or the first one too many.
   std::string_view wrong = known ? argv[2] : first;

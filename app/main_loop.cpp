@@ -1,6 +1,7 @@
 #include "app/main_loop.h"
 
 #include "actions/command_line.h"
+#include "actions/notices.h"
 #include "actions/selection.h"
 #include "actions/settings.h"
 #include "app/marks.h"
@@ -15,6 +16,7 @@
 #include "platform/console.h"
 #include "platform/fatal.h"
 #include "platform/process.h"
+#include "platform/text_file.h"
 #include "screen/menu_windows.h"
 #include "screen/primitives.h"
 #include "screen/title.h"
@@ -198,13 +200,19 @@ void StartUp(std::string_view engineProgram) {
 
 void RunMainLoop() {
   for (;;) {
-    DrawTitleFrame();
-    DrawAllWindows(launcher.currentWindow);
-    // Any mode value other than Choose mode (a hand-edited file) reads keys as Window-Move mode.
-    if (launcher.moveMode != 0) WindowMovePass();
-    if (launcher.moveMode == 0) {
-      while (ChoosePass()) {
+    try {
+      DrawTitleFrame();
+      DrawAllWindows(launcher.currentWindow);
+      // Any mode value other than Choose mode (a hand-edited file) reads keys as Window-Move
+      // mode.
+      if (launcher.moveMode != 0) WindowMovePass();
+      if (launcher.moveMode == 0) {
+        while (ChoosePass()) {
+        }
       }
+    } catch (const FileRefused& refused) {
+      // A file that is no file stops what the key began; the screen pass brings all back.
+      ShowRefusedFile(refused.reason);
     }
   }
 }

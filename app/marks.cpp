@@ -16,8 +16,9 @@ constexpr int kPwadItem = 11;
 void OpenRequestedPwadMenu() {
   if (launcher.pwadRequest != 1) return;
   MarkItem(Map, kPwadItem);
-  PwadMenu();
+  // Asked once: a menu that stops half-way (a refused file) does not open again.
   launcher.pwadRequest = 0;
+  PwadMenu();
   ApplyChoiceRules();
   DrawTitleFrame();
   PlaceCursor(launcher.itemCount, launcher.currentItem, launcher.currentWindow, launcher.activeX,

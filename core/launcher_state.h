@@ -59,6 +59,7 @@ struct LauncherState {
   std::string batchFileName;
   std::string commandLine;  // the game line, whole (no 255 cut)
   std::string shellCommand;
+  std::string shellFailure;  // why RunThroughShell's program could not start; "" when it did
   std::string scratchText;
   unsigned char lastKey;
   SearchRecord searchRecord;

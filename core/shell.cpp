@@ -10,7 +10,11 @@
 void RunThroughShell(std::string_view command) {
   std::string parameters;
   if (!command.empty()) parameters = "/C " + std::string(command);
-  RunCommandInterpreter(parameters);
+  launcher.shellFailure = RunCommandInterpreter(parameters);
+}
+
+void StartProgram(const std::vector<std::string>& words) {
+  launcher.shellFailure = RunProgram(words);
 }
 
 void ScratchCopy(std::string_view text) {

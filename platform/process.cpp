@@ -67,54 +67,66 @@ void CopyCommand(const std::vector<std::string>& words, bool talk) {
   say("        1 file(s) copied.");
 }
 
-void RunCommand(std::string_view command, bool startPrograms) {
+// The program as the user knows it: a file of the working directory by its own name.
+std::string ShownProgramName(const std::string& program) {
+  return program.starts_with("./") ? program.substr(2) : program;
+}
+
+// "" when the command ran, or why its program could not be started.
+std::string RunCommand(std::string_view command, bool startPrograms) {
   std::vector<std::string> words = SplitWords(command);
-  if (words.empty()) return;
+  if (words.empty()) return {};
   if (SameNameIgnoringCase(words[0], "copy")) {
     CopyCommand(words, startPrograms);
-    return;
+    return {};
   }
-  if (!startPrograms) return;
+  if (!startPrograms) return {};
   std::string program = HostFindProgram(words[0]);
   if (program.empty()) {
     HostSay("Bad command or file name");
-    return;
+    return {};
   }
   words[0] = program;
-  HostStartAndWait(program, words);
+  std::string reason = HostStartAndWait(program, words);
+  return reason.empty() ? reason : ShownProgramName(program) + ": " + reason;
 }
 
 }  // namespace
 
-void RunCommandInterpreter(std::string_view parameters) {
+std::string RunCommandInterpreter(std::string_view parameters) {
   if (commandRecorder) {
     commandRecorder(parameters);
-    return;
+    return {};
   }
   PresentScreen();
   CurrentConsoleBackend().Suspend();
   HostIgnoreBreak();
+  std::string failure;
   if (BuiltInInterpreterRuns()) {
-    RunBuiltInInterpreter(CommandOf(parameters));
+    failure = RunBuiltInInterpreter(CommandOf(parameters));
   } else {
-    HostStartInterpreter(std::getenv("COMSPEC"), parameters);
+    std::string comspec = std::getenv("COMSPEC");
+    std::string reason = HostStartInterpreter(comspec, parameters);
+    if (!reason.empty()) failure = "COMSPEC=" + comspec + ": " + reason;
   }
   HostRestoreBreak();
   CurrentConsoleBackend().Resume();
+  return failure;
 }
 
-void RunProgram(const std::vector<std::string>& words) {
-  if (words.empty()) return;
+std::string RunProgram(const std::vector<std::string>& words) {
+  if (words.empty()) return {};
   if (programRecorder) {
     programRecorder(words);
-    return;
+    return {};
   }
   PresentScreen();
   CurrentConsoleBackend().Suspend();
   HostIgnoreBreak();
-  HostStartAndWait(words[0], words);
+  std::string reason = HostStartAndWait(words[0], words);
   HostRestoreBreak();
   CurrentConsoleBackend().Resume();
+  return reason.empty() ? reason : ShownProgramName(words[0]) + ": " + reason;
 }
 
 std::string FinalProgramName(std::string_view path) {
@@ -141,8 +153,8 @@ bool BuiltInInterpreterRuns() {
   return !comspec || !*comspec;
 }
 
-void RunBuiltInInterpreter(std::string_view command) {
-  RunCommand(command, true);
+std::string RunBuiltInInterpreter(std::string_view command) {
+  return RunCommand(command, true);
 }
 
 std::string FindProgramFile(std::string_view word) {

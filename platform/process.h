@@ -10,8 +10,10 @@
 // whole parameter text ("/C " and the command). With COMSPEC set and not empty, that program
 // is started with exactly this one argument. Otherwise the built-in interpreter runs the
 // command: `copy SRC DST`, or a program found in the working directory or on PATH, its
-// arguments split at blanks. No POSIX shell is ever involved.
-void RunCommandInterpreter(std::string_view parameters);
+// arguments split at blanks. No POSIX shell is ever involved. Returns "" when the program
+// started (whatever became of it), else why the system would not start it, naming the
+// program: "doom: Exec format error", "COMSPEC=C:\DOS\COMMAND.COM: No such file or directory".
+std::string RunCommandInterpreter(std::string_view parameters);
 
 // A command's words as the built-in interpreter and the programs it starts receive them: split
 // at blanks, a run of blanks counting as one.
@@ -20,8 +22,9 @@ std::vector<std::string> SplitWords(std::string_view command);
 // Whether commands go to the built-in interpreter: COMSPEC is unset or empty.
 bool BuiltInInterpreterRuns();
 
-// The built-in interpreter on its own (the command without "/C ").
-void RunBuiltInInterpreter(std::string_view command);
+// The built-in interpreter on its own (the command without "/C "); returns as
+// RunCommandInterpreter does.
+std::string RunBuiltInInterpreter(std::string_view command);
 
 // The program file a command word names, found as the built-in interpreter finds it: in the
 // working directory, then on PATH, ignoring case, ".com" or ".exe" optional; "" when none.
@@ -29,8 +32,8 @@ std::string FindProgramFile(std::string_view word);
 
 // Starts the program words[0] (a path, as FindProgramFile gives it) directly with the other
 // words as its arguments, never through an interpreter, and waits for it; the terminal is the
-// program's meanwhile, as with RunCommandInterpreter.
-void RunProgram(const std::vector<std::string>& words);
+// program's meanwhile, as with RunCommandInterpreter, and it returns as that does.
+std::string RunProgram(const std::vector<std::string>& words);
 
 // The file name a program path comes to once every symbolic link is followed, without a
 // ".exe" ending: the name the program was installed as ("/usr/games/doom" gives

@@ -20,7 +20,9 @@ bool HostCopyFileReplacing(const std::string& from, const std::string& to);
 // The program file a command word names (see FindProgramFile), or "".
 std::string HostFindProgram(const std::string& word);
 // Starts the program with these words as its arguments (words[0] its name) and waits for it.
-void HostStartAndWait(const std::string& program, const std::vector<std::string>& words);
+// Returns "" once it has run, or the system's reason when it could not be started (the
+// launcher holds the terminal again then, as after a program).
+std::string HostStartAndWait(const std::string& program, const std::vector<std::string>& words);
 // The path with every symbolic link followed, or the path itself when that fails.
 std::string HostFinalPath(const std::string& path);
 // Where the system installs games ("" where it has no such folder), and the folder searched
@@ -29,8 +31,9 @@ std::string HostGamesFolder();
 const std::string& GamesFolder();
 bool HostInterpreterIsSystemDefault();
 bool HostGraphicalSessionMissing();
-// Starts the command interpreter COMSPEC with the one parameter text and waits for it.
-void HostStartInterpreter(const std::string& comspec, std::string_view parameters);
+// Starts the command interpreter COMSPEC with the one parameter text and waits for it;
+// returns as HostStartAndWait does.
+std::string HostStartInterpreter(const std::string& comspec, std::string_view parameters);
 // While an outside program runs, the keys that end the launcher go to the program instead,
 // and a job-control stop stops the launcher at once, the terminal being the program's.
 void HostIgnoreBreak();

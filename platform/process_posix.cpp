@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/files.h"
 #include "platform/process_host.h"
@@ -100,12 +101,20 @@ std::string HostPathInFolder(const std::string& folder, const std::string& leaf)
 }
 
 bool HostCopyFileReplacing(const std::string& from, const std::string& target) {
-  // A target that is a symbolic link stays one: the file it points to gets the copy.
+  // A target that is a symbolic link stays one: the file it points to gets the copy. What
+  // is no regular file there (a pipe, a device) is never replaced.
   std::string to = FollowLinks(target);
+  struct stat st;
+  if (lstat(to.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
   size_t slash = to.rfind('/');
   std::string temp = (slash == std::string::npos ? std::string() : to.substr(0, slash + 1)) +
                      ".bhrcopy-" + std::to_string(getpid()) + ".tmp";
-  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  // The source is read only when it is a regular file; a pipe would never end.
+  int in = open(from.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (in >= 0 && (fstat(in, &st) != 0 || !S_ISREG(st.st_mode))) {
+    close(in);
+    in = -1;
+  }
   int unfinished = NoteUnfinishedFile(temp);
   // A leftover of an earlier run, or a link planted under the name, is removed, never followed.
   unlink(temp.c_str());
@@ -208,7 +217,7 @@ void StopAlongWithProgram(pid_t child) {
 // launcher holds the terminal, the program runs as a process group of its own in the
 // terminal's foreground, as a shell runs a job: the keyboard's signals reach it alone, and
 // the launcher can end it whole.
-void HostStartAndWait(const std::string& program, const std::vector<std::string>& words) {
+std::string HostStartAndWait(const std::string& program, const std::vector<std::string>& words) {
   std::vector<char*> argv;
   for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
   argv.push_back(nullptr);
@@ -248,7 +257,12 @@ void HostStartAndWait(const std::string& program, const std::vector<std::string>
     runningChild = child;
   }
   sigprocmask(SIG_SETMASK, &old, nullptr);
-  if (error != 0) return;
+  if (error != 0) {
+    // The child may have taken the terminal before the system refused to run the program
+    // (no "#!" line, a DOS executable, a missing interpreter): it is the launcher's again.
+    if (ownGroup) GiveTerminalTo(getpgrp());
+    return std::strerror(error);
+  }
 
   for (;;) {
     int status = 0;
@@ -263,6 +277,7 @@ void HostStartAndWait(const std::string& program, const std::vector<std::string>
   runningChild = 0;
   if (ownGroup) GiveTerminalTo(getpgrp());
   childOwnsTerminal = 0;
+  return {};
 }
 
 bool HostEndRunningProgram(int signalNumber) {
@@ -290,8 +305,8 @@ bool HostEndRunningProgram(int signalNumber) {
   return true;
 }
 
-void HostStartInterpreter(const std::string& comspec, std::string_view parameters) {
-  HostStartAndWait(comspec, {comspec, std::string(parameters)});
+std::string HostStartInterpreter(const std::string& comspec, std::string_view parameters) {
+  return HostStartAndWait(comspec, {comspec, std::string(parameters)});
 }
 
 void HostIgnoreBreak() {

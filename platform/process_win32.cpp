@@ -54,20 +54,40 @@ bool SameFile(const std::string& a, const std::string& b) {
          info[0].nFileIndexLow == info[1].nFileIndexLow;
 }
 
+// The system's text for an error number, without its closing full stop and line end; the
+// number itself where the system has no text that code page 437 can show.
+std::string SystemErrorText(DWORD error) {
+  wchar_t* text = nullptr;
+  DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::wstring wide(text ? text : L"", length);
+  if (text) LocalFree(text);
+  while (!wide.empty() && (wide.back() == L'\r' || wide.back() == L'\n' || wide.back() == L' ' ||
+                           wide.back() == L'.')) {
+    wide.pop_back();
+  }
+  std::string narrow;
+  if (wide.empty() || !NarrowText(wide, narrow)) narrow = "error " + std::to_string(error);
+  return narrow;
+}
+
 // Starts the program with this command line and waits for it; the console, the standard
 // handles and the environment are the launcher's. Its exit status is never looked at.
-void StartWithCommandLine(const std::string& program, const std::string& commandLine) {
+// Returns "" once it has run, else the system's reason why it could not be started.
+std::string StartWithCommandLine(const std::string& program, const std::string& commandLine) {
   std::wstring line = WideText(commandLine);
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION child = {};
   if (!CreateProcessW(WideText(program).c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                       nullptr, &startup, &child)) {
-    return;
+    return SystemErrorText(GetLastError());
   }
   WaitForSingleObject(child.hProcess, INFINITE);
   CloseHandle(child.hThread);
   CloseHandle(child.hProcess);
+  return {};
 }
 
 // While an outside program runs, Ctrl-C and Ctrl-Break are the program's: the launcher
@@ -181,14 +201,15 @@ bool HostGraphicalSessionMissing() {
   return false;
 }
 
-void HostStartAndWait(const std::string& program, const std::vector<std::string>& words) {
-  StartWithCommandLine(program, WindowsCommandLine(words));
+std::string HostStartAndWait(const std::string& program, const std::vector<std::string>& words) {
+  return StartWithCommandLine(program, WindowsCommandLine(words));
 }
 
 // cmd.exe reads its command line itself: the command is escaped so that nothing in it is
 // taken as cmd's own syntax, and the program it names gets the text as it stands.
-void HostStartInterpreter(const std::string& comspec, std::string_view parameters) {
-  StartWithCommandLine(comspec, QuoteWindowsArgument(comspec) + " " + EscapeForCmd(parameters));
+std::string HostStartInterpreter(const std::string& comspec, std::string_view parameters) {
+  return StartWithCommandLine(comspec,
+                              QuoteWindowsArgument(comspec) + " " + EscapeForCmd(parameters));
 }
 
 void HostIgnoreBreak() {

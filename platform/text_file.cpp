@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "platform/fatal.h"
 #include "platform/text_file_host.h"
@@ -73,6 +74,20 @@ void FailTextFile(TextFile& file, int errorNumber, unsigned place) {
   HostDiscard(file);
   ForgetOpenFile(file);
   FatalIoStop(errorNumber, place);
+}
+
+void RefuseTextFile(TextFile& file, std::string reason) {
+  HostDiscard(file);
+  ForgetOpenFile(file);
+  throw FileRefused{std::move(reason)};
+}
+
+std::string NotAFileReason(std::string_view name, std::string_view kind, bool throughLink) {
+  std::string reason(name);
+  reason += throughLink ? " leads to " : " is ";
+  reason += kind;
+  reason += ", not a regular file";
+  return reason;
 }
 
 void AssignFile(TextFile& file, std::string_view name) {

@@ -49,6 +49,21 @@ std::string ReadLineText(TextFile& file);
 int32_t ReadNumber(TextFile& file);
 void CloseFile(TextFile& file);
 
+// Thrown instead of using a file that is no regular file: a named pipe or a device would
+// block or never end, and writing one would reach whatever it stands for. Directories are
+// not refused this way: one in the way is DOS error 5, as on the target. The launcher says
+// why and goes on with nothing changed, or ends with exit code 1 before its first screen.
+struct FileRefused {
+  std::string reason;  // "bhrstart.cfg is a named pipe, not a regular file"
+};
+// Throws FileRefused when the entry a name stands for (ignoring case, through links) is there
+// but is no regular file, a directory included; nothing when it is a file or missing. For a
+// name that is about to be made by a copy, which would write into a directory or over a
+// device.
+void RefuseAnythingButAFile(std::string_view name);
+// The reason text of FileRefused: the name as found, what it is or leads to.
+std::string NotAFileReason(std::string_view name, std::string_view kind, bool throughLink);
+
 // The file a name stands for when new content replaces it: a symbolic link is followed to
 // its end, even when nothing exists there yet, so the link stays and its target gets the
 // content. Any other name is returned as it is.

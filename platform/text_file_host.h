@@ -4,6 +4,7 @@
 // with the DOS error number and does not return.
 
 #include <cstddef>
+#include <string>
 
 #include "platform/text_file.h"
 
@@ -24,3 +25,5 @@ void HostDiscard(TextFile& file);
 
 // Ends the program through the fatal I/O stop; the file is discarded and forgotten first.
 [[noreturn]] void FailTextFile(TextFile& file, int errorNumber, unsigned place);
+// Throws FileRefused with the reason; the file is discarded and forgotten first.
+[[noreturn]] void RefuseTextFile(TextFile& file, std::string reason);

@@ -44,19 +44,70 @@ void IgnoreFileSizeSignal() {
   done = true;
 }
 
+// What an entry that is no regular file is, for the reason given to the user.
+const char* KindOf(mode_t mode) {
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISDIR(mode)) return "a directory";
+  return "no file";
+}
+
+// The reason for refusing the entry `entry` (as found in the directory), whose end is `st`.
+std::string RefusalOf(const std::string& entry, const struct stat& st) {
+  struct stat own;
+  bool link = lstat(entry.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
+  size_t slash = entry.rfind('/');
+  return NotAFileReason(slash == std::string::npos ? entry : entry.substr(slash + 1),
+                        KindOf(st.st_mode), link);
+}
+
+// A pipe, a device or a socket is refused; a directory is left to the caller (DOS error 5).
+bool Refused(const struct stat& st) {
+  return !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
+// Opens without waiting: a named pipe would block here until someone writes to it. The
+// descriptor is refused unless it is a regular file (or a directory, for the caller), and
+// then reads and writes block as usual.
+int OpenWithoutWaiting(TextFile& file, const std::string& entry, int flags, unsigned place) {
+  int fd;
+  do {
+    fd = open(file.path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) FailWithErrno(file, false, place);
+  file.handle = fd;
+  struct stat st;
+  if (fstat(fd, &st) != 0) FailWithErrno(file, false, place);
+  if (Refused(st)) RefuseTextFile(file, RefusalOf(entry, st));
+  int status = fcntl(fd, F_GETFL);
+  if (status == -1 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == -1) {
+    FailWithErrno(file, false, place);
+  }
+  return fd;
+}
+
 }  // namespace
 
 void HostOpenForReading(TextFile& file) {
   file.path = ResolveDosName(file.name);
-  int fd;
-  do {
-    fd = open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) FailWithErrno(file, false, FailPlace::Open);
-  file.handle = fd;
+  // What the name is known to be is refused before it is opened at all.
   struct stat st;
+  if (stat(file.path.c_str(), &st) == 0 && Refused(st)) {
+    RefuseTextFile(file, RefusalOf(file.path, st));
+  }
+  int fd = OpenWithoutWaiting(file, file.path, O_RDONLY, FailPlace::Open);
   if (fstat(fd, &st) != 0) FailWithErrno(file, false, FailPlace::Open);
   if (S_ISDIR(st.st_mode)) FailTextFile(file, DosError::AccessDenied, FailPlace::Open);
+}
+
+void RefuseAnythingButAFile(std::string_view name) {
+  std::string entry = ResolveDosName(name);
+  struct stat st;
+  if (!entry.empty() && stat(entry.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    throw FileRefused{RefusalOf(entry, st)};
+  }
 }
 
 size_t HostRead(TextFile& file, char* buffer, size_t size) {
@@ -104,15 +155,18 @@ bool TakeGroupAndMode(int fd, const struct stat& old) {
 
 void HostCreateForWriting(TextFile& file) {
   IgnoreFileSizeSignal();
-  file.path = FollowLinks(ResolveDosName(file.name));
+  std::string entry = ResolveDosName(file.name);
+  file.path = FollowLinks(entry);
 
   // The target must be a file that may be written: a directory or a write-protected file
-  // in the way is refused now, as creating it would be.
+  // in the way is refused now, as creating it would be. A name that is or leads to a pipe
+  // or a device is neither written to nor replaced by a file.
   struct stat old;
   bool exists = stat(file.path.c_str(), &old) == 0;
   if (exists && S_ISDIR(old.st_mode)) {
     FailTextFile(file, DosError::AccessDenied, FailPlace::Create);
   }
+  if (exists && Refused(old)) RefuseTextFile(file, RefusalOf(entry, old));
   if (exists && access(file.path.c_str(), W_OK) != 0) {
     FailWithErrno(file, false, FailPlace::Create);
   }
@@ -121,9 +175,8 @@ void HostCreateForWriting(TextFile& file) {
   // Safest: the new content goes to a hidden file beside the target, which takes the name at
   // CloseFile in one step. A file with other names or another owner, or one in a directory
   // that refuses new files, is written over in place instead, as careful editors do; that
-  // keeps its links, owner and mode. A name that leads to a pipe or a device is written to,
-  // never replaced by a file.
-  bool inPlace = exists && (!S_ISREG(old.st_mode) || old.st_nlink > 1 || old.st_uid != geteuid());
+  // keeps its links, owner and mode.
+  bool inPlace = exists && (old.st_nlink > 1 || old.st_uid != geteuid());
   int fd = inPlace ? -1 : CreateBesideTarget(file);
   if (fd < 0 && !exists) FailWithErrno(file, false, FailPlace::Create);
   if (fd >= 0 && exists && !TakeGroupAndMode(fd, old)) {
@@ -137,11 +190,7 @@ void HostCreateForWriting(TextFile& file) {
     file.unfinishedSlot = NoteUnfinishedFile(file.tempPath);
     return;
   }
-  do {
-    fd = open(file.path.c_str(), O_WRONLY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) FailWithErrno(file, false, FailPlace::Create);
-  file.handle = fd;
+  OpenWithoutWaiting(file, entry, O_WRONLY, FailPlace::Create);
 }
 
 void HostWrite(TextFile& file, const char* data, size_t size) {
@@ -159,16 +208,12 @@ void HostCommit(TextFile& file) {
   int fd = Descriptor(file);
   bool inPlace = file.tempPath.empty();
   bool flush = file.durable;
-  struct stat st;
-  if (inPlace && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+  if (inPlace) {
     // Written over from the start: what is left of a longer old content goes, and the file
-    // reaches the disk, since there is no old copy to fall back on. (A device or a pipe the
-    // name leads to just takes the bytes.)
+    // reaches the disk, since there is no old copy to fall back on.
     off_t length = lseek(fd, 0, SEEK_CUR);
     if (length < 0 || ftruncate(fd, length) != 0) FailWithErrno(file, true, FailPlace::Close);
     flush = true;
-  } else if (inPlace) {
-    flush = false;
   }
   if (flush && fsync(fd) != 0) FailWithErrno(file, true, FailPlace::Close);
   // Linux closes the descriptor even when close() is interrupted.

@@ -78,6 +78,22 @@ void HostOpenForReading(TextFile& file) {
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) FailWithLastError(file, false, FailPlace::Open);
   file.handle = reinterpret_cast<intptr_t>(handle);
+  // A name that reaches a device or a pipe would block or never end.
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    RefuseTextFile(file, NotAFileReason(file.path, "a device", false));
+  }
+}
+
+void RefuseAnythingButAFile(std::string_view name) {
+  std::string entry = ResolveDosName(name);
+  DWORD attributes = GetFileAttributesW(WideText(entry).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return;
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+    throw FileRefused{NotAFileReason(entry, "a directory", false)};
+  }
+  if (attributes & FILE_ATTRIBUTE_DEVICE) {
+    throw FileRefused{NotAFileReason(entry, "a device", false)};
+  }
 }
 
 size_t HostRead(TextFile& file, char* buffer, size_t size) {

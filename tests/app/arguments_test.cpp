@@ -47,7 +47,7 @@ TEST(ArgumentsTest, HelpAndVersionAnswerOnStandardOutput) {
             "Usage: bhrstart [--help | --version | --engine PROGRAM]");
   // What the help promises: the keys, the files, COMSPEC and the exit codes.
   for (const char* piece : {"F9 ", "F10 ", "Esc e", "bhrstart.cfg", "Bhrstart.bak", "bhr.bat",
-                            "COMSPEC", "Exit codes:", "255"}) {
+                            "COMSPEC", "Exit codes:", "255", "\n  74 "}) {
     EXPECT_NE(help.out.find(piece), std::string::npos) << piece;
   }
   // Every line fits a terminal of 80 columns.
@@ -106,5 +106,26 @@ TEST(ArgumentsTest, EngineNamesTheProgramThatPlaysOrIsRefused) {
     EXPECT_EQ(answer.err, c.line);
     EXPECT_EQ(answer.out, "");
     EXPECT_EQ(answer.engine, "");
+  }
+}
+
+// Standard output that takes nothing (a full disk, a closed descriptor): the answer is lost,
+// so one line on standard error says so, and the exit code is a code of its own.
+TEST(ArgumentsTest, AnAnswerThatCannotBeWrittenIsSaidOnStandardError) {
+  struct Refusing : std::streambuf {
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+  };
+  for (const char* argument : {"--help", "--version"}) {
+    SCOPED_TRACE(argument);
+    Refusing nowhere;
+    std::ostream out(&nowhere);
+    std::ostringstream err;
+    const char* args[] = {"bhrstart", argument};
+    std::string engine;
+    EXPECT_EQ(AnswerArguments(2, args, out, err, engine), 74);
+    EXPECT_EQ(err.str(), std::string("bhrstart: cannot write the ") +
+                             (argument == std::string("--help") ? "usage" : "version") +
+                             " to standard output\n");
   }
 }

@@ -228,7 +228,6 @@ TEST_F(MainLoopTest, ADirectoryInTheWayIsAccessDenied) {
     bool settingsKept;  // nothing saved the settings before the stop
   };
   const std::vector<Case> cases = {
-      {"settings name at the first start", "bhrstart.cfg", false, "", false},
       {"backup name", "Bhrstart.bak", true, "", true},
       {"scratch file of the start-up probe", "CHSTR", true, "", true},
       {"pwads, from the Map window's PWAD item", "pwads", true,

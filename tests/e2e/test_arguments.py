@@ -33,6 +33,7 @@ class Arguments(unittest.TestCase):
         self.assertTrue(out.startswith("Usage: bhrstart [--help | --version | --engine PROGRAM]\n"), out)
         for heading in ("Keys:", "Files,", "Environment:", "Exit codes:"):
             self.assertIn("\n" + heading, out)
+        self.assertIn("\n  74  ", out)
         self.assertIn("F9 ", out)
         self.assertIn("COMSPEC", out)
 
@@ -47,6 +48,28 @@ class Arguments(unittest.TestCase):
                 rc, out, err = run(args, self.dir)
                 self.assertEqual((rc, out), (2, ""))
                 self.assertEqual(err, "bhrstart: %s; see 'bhrstart --help'\n" % words)
+
+    def test_an_answer_that_cannot_be_written(self):
+        # Standard output on a full disk, or closed: one line on standard error, code 74.
+        for args, what in ((["--help"], "usage"), (["--version"], "version")):
+            for stdout, reason in (("/dev/full", "No space left on device"),
+                                   (None, "Bad file descriptor")):
+                with self.subTest(args=args, stdout=stdout):
+                    out = open(stdout, "w") if stdout else None
+                    try:
+                        result = subprocess.run(
+                            [LauncherCase.binary, *args], cwd=self.dir,
+                            stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.PIPE,
+                            text=True, timeout=10, close_fds=True,
+                            # A closed standard output: descriptor 1 not open at all.
+                            preexec_fn=None if stdout else (lambda: os.close(1)))
+                    finally:
+                        if out:
+                            out.close()
+                    self.assertEqual(result.returncode, 74)
+                    self.assertEqual(result.stderr,
+                                     "bhrstart: cannot write the %s to standard output: %s\n"
+                                     % (what, reason))
 
     def test_without_arguments_the_launcher_still_wants_a_terminal(self):
         # The usual start is unchanged: with no terminal it says so and exits 1.

@@ -1,6 +1,8 @@
 #include "platform/process.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -9,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/launcher_state.h"
 #include "core/shell.h"
 #include "platform/program_recorder.h"
 #include "support/test_support.h"
@@ -261,4 +264,86 @@ TEST_F(ProcessTest, BuiltInCopyOntoALinkKeepsTheLink) {
   EXPECT_TRUE(fs::is_symlink(dir / "bhrstart.cfg"));
   EXPECT_EQ(ReadFile("real/bhrstart.cfg"), "backup\r\n");
   EXPECT_EQ(Entries(), (std::set<std::string>{"Bhrstart.bak", "bhrstart.cfg", "real"}));
+}
+
+// A copy never puts a file in the place of what is no regular file: a pipe, or a device
+// a link leads to (as the superuser, a link to /dev/null would have replaced /dev/null;
+// here a device node of the test's own stands in for it). A pipe as the source is no file
+// to copy.
+TEST_F(ProcessTest, BuiltInCopyNeverReplacesWhatIsNoFile) {
+  WriteFile("Bhrstart.bak", "backup\r\n");
+  fs::create_directory(dir / "real");
+  ASSERT_EQ(mkfifo((dir / "real" / "pipe").c_str(), 0644), 0);
+  const bool root = geteuid() == 0;
+  if (root) ASSERT_EQ(mknod((dir / "real" / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+  struct Case {
+    const char* what;
+    const char* link;  // bhrstart.cfg links there; nullptr: bhrstart.cfg is a pipe itself
+    bool needsRoot;
+  };
+  const std::vector<Case> cases = {
+      {"a pipe", nullptr, false},
+      {"a link to a pipe", "real/pipe", false},
+      {"a link to a device", "real/null", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.needsRoot && !root) continue;  // only the superuser makes device nodes
+    fs::path target = dir / "bhrstart.cfg";
+    if (c.link) {
+      fs::create_symlink(c.link, target);
+    } else {
+      ASSERT_EQ(mkfifo(target.c_str(), 0644), 0);
+    }
+    EXPECT_EQ(Printed([] { RunBuiltInInterpreter("copy bhrstart.bak bhrstart.cfg"); }),
+              "File creation error - bhrstart.cfg\n        0 file(s) copied.\n");
+    EXPECT_EQ(fs::is_symlink(target), c.link != nullptr);
+    EXPECT_TRUE(fs::is_fifo(dir / "real" / "pipe"));
+    if (root) EXPECT_TRUE(fs::is_character_file(dir / "real" / "null"));
+    EXPECT_TRUE(HiddenEntries().empty());
+    fs::remove(target);
+  }
+  EXPECT_EQ(Printed([] { RunBuiltInInterpreter("copy real/pipe x.cfg"); }),
+            "File not found - real/pipe\n");
+  EXPECT_FALSE(Exists("x.cfg"));
+}
+
+// A program the system refuses to run is named with the system's reason, and the launcher
+// goes on; a program that ran, whatever it did, leaves no failure behind.
+TEST_F(ProcessTest, AProgramThatCannotStartIsNamedWithTheReason) {
+  struct Case {
+    const char* what;
+    const char* file;  // made executable in the working directory
+    const char* content;
+    const char* command;
+    const char* failure;
+  };
+  const std::vector<Case> cases = {
+      {"no #! line", "doom", "echo started > started.txt\n", "doom -warp 2 8",
+       "doom: Exec format error"},
+      {"a #! line ended by CR LF", "doom", "#!/bin/sh\r\necho started > started.txt\r\n",
+       "doom -file dsp.wad", "doom: No such file or directory"},
+      {"a DOS program with the execute bit", "DOOM.EXE", "MZ\x90\x00\x03\x00", "doom",
+       "DOOM.EXE: Exec format error"},
+      {"a program that runs", "deusf", "#!/bin/sh\necho started > started.txt\nexit 3\n",
+       "deusf -sprite", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
+    WriteFile(c.file, c.content);
+    fs::permissions(dir / c.file, fs::perms::owner_all);
+    launcher.shellFailure = "earlier";
+    EXPECT_EQ(Printed([&] { RunThroughShell(c.command); }), "");
+    EXPECT_EQ(launcher.shellFailure, c.failure);
+    EXPECT_EQ(Exists("started.txt"), std::string(c.failure).empty());
+  }
+  // The command interpreter COMSPEC names is named by it.
+  const std::string comspec = (dir / "nowhere" / "COMMAND.COM").string();
+  setenv("COMSPEC", comspec.c_str(), 1);
+  RunThroughShell("copy bhrstart.bak bhrstart.cfg");
+  EXPECT_EQ(launcher.shellFailure, "COMSPEC=" + comspec + ": No such file or directory");
+  setenv("COMSPEC", (std::string(BHR_TEST_STANDINS) + "/record_args").c_str(), 1);
+  RunThroughShell("doom");
+  EXPECT_EQ(launcher.shellFailure, "");
 }

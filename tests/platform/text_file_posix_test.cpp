@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -248,70 +249,126 @@ TEST_F(TextFilePosixTest, NotesAreKeptForAsManyFilesAsFit) {
 }
 
 namespace {
-void OnAlarm(int) {}
-}  // namespace
 
-// A signal without SA_RESTART interrupts a blocking open and read (here of a pipe that its
-// writer fills late): the text file takes the call up again instead of failing.
-TEST_F(TextFilePosixTest, InterruptedOpenAndReadAreTakenUpAgain) {
-  ASSERT_EQ(mkfifo((dir / "slow.cfg").c_str(), 0600), 0);
-  pid_t writer = fork();
-  ASSERT_GE(writer, 0);
-  if (writer == 0) {
-    usleep(200000);
-    int fd = open("slow.cfg", O_WRONLY);
-    usleep(200000);
-    ssize_t put = write(fd, "12\r\nsecond line\r\n", 17);
-    _exit(put == 17 ? 0 : 1);
+// What a text-file operation came to, run in a child process so that one that would block or
+// never end is cut off instead of hanging the test.
+struct Outcome {
+  int code;            // the exit code through ProgramEnd, or one of the values below
+  std::string reason;  // of a refusal
+};
+constexpr int kOutcomeReturned = 200, kOutcomeRefused = 201, kOutcomeHung = 202;
+
+Outcome RunCutOff(const std::function<void()>& body) {
+  int channel[2];
+  if (pipe(channel) != 0) return {-1, "no pipe"};
+  pid_t child = fork();
+  if (child == 0) {
+    close(channel[0]);
+    int code = kOutcomeReturned;
+    try {
+      body();
+    } catch (const FileRefused& refused) {
+      code = kOutcomeRefused;
+      if (write(channel[1], refused.reason.data(), refused.reason.size()) < 0) code = -1;
+    } catch (const ProgramEnd& end) {
+      code = end.exitCode;
+    }
+    _exit(code);
   }
-  struct sigaction action = {}, old;
-  action.sa_handler = OnAlarm;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGALRM, &action, &old);
-  itimerval every = {{0, 20000}, {0, 20000}}, stop = {};
-  setitimer(ITIMER_REAL, &every, nullptr);
-
-  int32_t number = 0;
-  std::string text;
-  int code = Run([&] {
-    AssignFile(file, "slow.cfg");
-    ResetFile(file);
-    number = ReadNumber(file);
-    SkipLine(file);
-    text = ReadLineText(file);
-    CloseFile(file);
-  });
-  setitimer(ITIMER_REAL, &stop, nullptr);
-  sigaction(SIGALRM, &old, nullptr);
+  close(channel[1]);
   int status = 0;
-  waitpid(writer, &status, 0);
-  EXPECT_EQ(code, kReturned) << ScreenDump();
-  EXPECT_EQ(number, 12);
-  EXPECT_EQ(text, "second line");
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  bool ended = false;
+  for (int step = 0; step < 300 && !ended; ++step) {  // 3 s
+    ended = waitpid(child, &status, WNOHANG) == child;
+    if (!ended) usleep(10000);
+  }
+  if (!ended) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  std::string reason;
+  char buffer[256];
+  for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;)
+    reason.append(buffer, got);
+  close(channel[0]);
+  if (!ended) return {kOutcomeHung, reason};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, reason};
 }
 
-// A name that leads to a pipe (or a device, which root could replace the same way) takes
-// the bytes; it is never swapped for a new file.
-TEST_F(TextFilePosixTest, ANameThatIsAPipeTakesTheBytes) {
-  fs::path pipe = dir / "bhr.bat", got = dir / "got.txt";
-  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
-  pid_t reader = fork();
-  if (reader == 0) {
-    int in = open(pipe.c_str(), O_RDONLY);
-    int out = open(got.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    char buffer[256];
-    ssize_t n;
-    while ((n = read(in, buffer, sizeof buffer)) > 0) {
-      if (write(out, buffer, n) != n) _exit(1);
+}  // namespace
+
+// A name that is or leads to a named pipe or a device is refused at once, with the reason: a
+// pipe would hold the launcher until someone writes to it or reads from it, /dev/zero would
+// never end, /dev/null would swallow a save. The entry stays as it was and nothing is left
+// beside it.
+TEST_F(TextFilePosixTest, WhatIsNoFileIsRefusedWithoutWaiting) {
+  fs::create_directory(dir / "elsewhere");
+  ASSERT_EQ(mkfifo((dir / "elsewhere" / "pipe").c_str(), 0644), 0);
+  struct Case {
+    const char* what;
+    const char* name;    // the entry in the working directory
+    const char* fifoOr;  // nullptr: a pipe of its own; else the link's target
+    bool write;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"pipe read", "bhrstart.cfg", nullptr, false,
+       "bhrstart.cfg is a named pipe, not a regular file"},
+      {"pipe written", "bhrstart.cfg", nullptr, true,
+       "bhrstart.cfg is a named pipe, not a regular file"},
+      {"pipe found ignoring case", "CHSTR", nullptr, false,
+       "CHSTR is a named pipe, not a regular file"},
+      {"link to a pipe, written", "Bhrstart.bak", "elsewhere/pipe", true,
+       "Bhrstart.bak leads to a named pipe, not a regular file"},
+      {"link to /dev/zero, read", "bhrstart.cfg", "/dev/zero", false,
+       "bhrstart.cfg leads to a character device, not a regular file"},
+      {"link to /dev/null, written", "bhr.bat", "/dev/null", true,
+       "bhr.bat leads to a character device, not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::path entry = dir / c.name;
+    if (c.fifoOr) {
+      fs::create_symlink(c.fifoOr, entry);
+    } else {
+      ASSERT_EQ(mkfifo(entry.c_str(), 0644), 0);
     }
-    _exit(0);
+    std::string lowerName = c.name;
+    for (char& ch : lowerName) ch = static_cast<char>(std::tolower(ch));
+    Outcome outcome = RunCutOff([&] {
+      AssignFile(file, lowerName);
+      if (c.write) {
+        RewriteFile(file);
+        WriteString(file, "new\r\n");
+        CloseFile(file);
+      } else {
+        ResetFile(file);
+        for (int line = 0; line < 73; ++line) ReadNumber(file);
+        CloseFile(file);
+      }
+    });
+    EXPECT_EQ(outcome.code, kOutcomeRefused);
+    EXPECT_EQ(outcome.reason, c.reason);
+    EXPECT_EQ(fs::is_symlink(entry), c.fifoOr != nullptr);
+    if (c.fifoOr) EXPECT_EQ(fs::read_symlink(entry), c.fifoOr);
+    EXPECT_TRUE(fs::is_fifo(dir / "elsewhere" / "pipe"));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_TRUE(HiddenEntries().empty());
+    fs::remove(entry);
   }
-  EXPECT_EQ(Run([&] { SaveText("bhr.bat", "new\r\n"); }), kReturned) << ScreenDump();
-  EXPECT_TRUE(fs::is_fifo(pipe));
-  if (!fs::is_fifo(pipe)) kill(reader, SIGKILL);  // it still waits for a writer
-  waitpid(reader, nullptr, 0);
-  EXPECT_EQ(ReadFile("got.txt"), "new\r\n");
+}
+
+// A refusal is forgotten like a failure: the handle is closed, and the next file opens as usual.
+TEST_F(TextFilePosixTest, ARefusedFileLeavesTheHandleFree) {
+  ASSERT_EQ(mkfifo((dir / "chvar").c_str(), 0644), 0);
+  AssignFile(file, "chvar");
+  EXPECT_THROW(ResetFile(file), FileRefused);
+  EXPECT_EQ(file.handle, -1);
+  WriteFile("chstr", "A.WAD");
+  AssignFile(file, "chstr");
+  ResetFile(file);
+  EXPECT_EQ(ReadText(file), "A.WAD");
+  CloseFile(file);
 }
 
 // A settings name that is a symbolic link stays one: the new content goes where it points,

@@ -14,6 +14,7 @@
 
 #include "platform/fatal.h"
 #include "platform/headless_console.h"
+#include "platform/text_file.h"
 #include "support/settings_file.h"
 
 // DOS key codes for scripts: a key without a character is 0 and its scan code.
@@ -34,17 +35,23 @@ class LauncherTest : public ::testing::Test {
   // What Run gives when the program did not end (exit codes are 0 to 255).
   static constexpr int kReturned = -1;      // the body returned
   static constexpr int kWaitedForKey = -2;  // it blocked on a key read after the script's last key
+  static constexpr int kRefused = -3;       // a file was refused (FileRefused): see `refusal`
 
   // Runs `body`; returns the exit code it ended with through ProgramEnd, kWaitedForKey when it
-  // ran out of keys (KeysExhausted), kReturned when it returned.
+  // ran out of keys (KeysExhausted), kRefused when a file was refused, kReturned when it
+  // returned.
   template <typename Body>
   int Run(Body body) {
+    refusal.clear();
     try {
       body();
     } catch (const ProgramEnd& end) {
       return end.exitCode;
     } catch (const KeysExhausted&) {
       return kWaitedForKey;
+    } catch (const FileRefused& refused) {
+      refusal = refused.reason;
+      return kRefused;
     }
     return kReturned;
   }
@@ -67,6 +74,7 @@ class LauncherTest : public ::testing::Test {
   std::string previousPath;           // PATH, restored afterwards
   std::vector<std::string> programs;  // parameter texts handed to the command interpreter
   HeadlessConsole* headless = nullptr;
+  std::string refusal;  // the reason of the last refusal Run saw
 };
 
 // The screen as UTF-8 text, one string per row (80 glyphs each).
