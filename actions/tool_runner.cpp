@@ -2,7 +2,9 @@
 
 #include <iterator>
 #include <string>
+#include <vector>
 
+#include "actions/engine.h"
 #include "actions/notices.h"
 #include "core/file_names.h"
 #include "core/launcher_state.h"
@@ -11,6 +13,7 @@
 #include "core/shell.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "screen/primitives.h"
 
 namespace {
@@ -46,6 +49,34 @@ void DrawVersionBox() {
   WriteText("What version of DOOM?");
 }
 
+// A framed notice of several rows, waited for.
+void ShowRows(const std::vector<std::string>& rows) {
+  NoticeBox(rows);
+  WaitWholeKey();
+}
+
+// The command the step runs: its own program; or, where the built-in interpreter finds no such
+// program, today's program that takes the same arguments, each file named as the directory
+// spells it (deutex matches names by case). "" when neither is there, after a notice saying
+// what to install.
+std::string StepCommand(const InstallStep& step) {
+  std::string command = std::string(step.program) + " " + std::string(step.arguments);
+  if (step.portProgram.empty() || !BuiltInInterpreterRuns()) return command;
+  if (!FindProgramFile(step.program).empty()) return command;
+  if (FindProgramFile(step.portProgram).empty()) {
+    ShowRows({std::string(step.program) + " is not in this directory or on PATH, and " +
+                  std::string(step.portProgram) + " is not installed.",
+              "Install " + std::string(step.portProgram) + " (Debian: apt install " +
+                  std::string(step.portProgram) + "), then build again."});
+    return {};
+  }
+  command = std::string(step.portProgram);
+  for (const std::string& word : SplitWords(step.arguments)) {
+    command += " " + (word[0] == '-' || !FileExists(word) ? word : ResolveDosName(word));
+  }
+  return command;
+}
+
 }  // namespace
 
 void ToolRunner(const InstallStep& step) {
@@ -54,6 +85,8 @@ void ToolRunner(const InstallStep& step) {
     ShowNotice(kProductPresentNotice, productName);
     return;
   }
+  const std::string command = StepCommand(step);
+  if (command.empty()) return;
   SetBackColour(Black);
   SetTextColour(Black);
   ClearScreen();
@@ -67,13 +100,26 @@ void ToolRunner(const InstallStep& step) {
       return;
     }
   }
-  RunThroughShell(std::string(step.program) + " " + std::string(step.arguments));
+  RunThroughShell(command);
   ShowShellFailure();
   ShowNotice(ProductPresent(productName) ? kProductCreatedNotice : kProductMissingNotice,
              productName);
 }
 
 void DoomVersionDialog() {
+  // A source port loads the add-on's patch at every start: there is no executable to patch.
+  ChooseEngine();
+  if (launcher.engine) {
+    if (FileExists(kEnginePatch)) {
+      ShowRows({std::string(launcher.engine->name) + " loads " + ResolveDosName(kEnginePatch) +
+                    " at every start (-deh):",
+                "nothing needs patching."});
+    } else {
+      ShowRows({std::string(kEnginePatch) + " is missing from this directory:",
+                std::string(launcher.engine->name) + " has no patch to load."});
+    }
+    return;
+  }
   int choice = 0;
   DrawVersionBox();
   for (;;) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "core/engines.h"
 #include "core/file_names.h"
 #include "core/launcher_state.h"
 #include "core/window_id.h"
@@ -43,11 +44,13 @@ enum class MarkShows : uint8_t {
 
 enum class Action : uint8_t { None, ReadDocument, BuildBatchFile, RunTool, AskGameVersion };
 
-// A program the launcher starts for an installation step, and the file it makes.
+// A program the launcher starts for an installation step, and the file it makes; and the
+// program of today's systems that takes the same arguments where the DOS one is missing.
 struct InstallStep {
   std::string_view program;
   std::string_view arguments;
   std::string_view product;
+  std::string_view portProgram = {};
 };
 
 // Where a piece of the game line goes: the options before " -file", the files after it, in
@@ -200,10 +203,10 @@ inline constexpr MenuItem menuItems[] = {
      .kind = ItemKind::Action, .action = Action::BuildBatchFile},
     {.window = Extras, .label = "Build Graphics", .hint = "IMPORTANT: YOU MUST DO THIS ONCE TO HAVE BHR SPRITES!",
      .kind = ItemKind::Action, .action = Action::RunTool,
-     .step = {"deuSF", "-sprite -add BHRSPRT0.WAD DSP.WAD", kSpriteProduct}},
+     .step = {"deuSF", "-sprite -add BHRSPRT0.WAD DSP.WAD", kSpriteProduct, kPortMergeTool}},
     {.window = Extras, .label = "Build Floor Tiles", .hint = "IMPORTANT: YOU MUST DO THIS ONCE TO HAVE BHR FLOORS!",
      .kind = ItemKind::Action, .action = Action::RunTool,
-     .step = {"deusf", "-flat -add bhrflat0.wad dfl.wad", kFloorProduct}},
+     .step = {"deusf", "-flat -add bhrflat0.wad dfl.wad", kFloorProduct, kPortMergeTool}},
     {.window = Extras, .label = "Build Executable",
      .hint = "Backs up DOOM.EXE as OLD.EXE and patches the new DOOM.EXE",
      .kind = ItemKind::Action, .action = Action::AskGameVersion},

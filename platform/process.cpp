@@ -72,6 +72,34 @@ std::string ShownProgramName(const std::string& program) {
   return program.starts_with("./") ? program.substr(2) : program;
 }
 
+HostEnding lastEnding;
+
+// A program that ended with a failure leaves what it printed on the terminal, with one line
+// below it naming how it ended, until a key is pressed; one that ended well returns at once.
+void SayHowItEnded(const std::string& program) {
+  const HostEnding& end = lastEnding;
+  if (end.exitCode == 0 && end.signal == 0) return;
+  std::string line = FinalProgramName(program) + " ended ";
+  if (end.signal != 0) {
+    line += "by signal " + std::to_string(end.signal) + " (" + HostSignalName(end.signal) + ")";
+  } else {
+    line += "with exit code " + std::to_string(end.exitCode);
+  }
+  HostSay("");
+  HostSay(line);
+  HostSay("Press any key");
+  HostWaitAnyKey();
+}
+
+// Starts the program and waits for it: "" when it ran (how it ended said when it failed), or
+// why it could not be started.
+std::string StartAndWait(const std::string& program, const std::vector<std::string>& words) {
+  lastEnding = {};
+  std::string reason = HostStartAndWait(program, words);
+  if (reason.empty()) SayHowItEnded(program);
+  return reason;
+}
+
 // "" when the command ran, or why its program could not be started.
 std::string RunCommand(std::string_view command, bool startPrograms) {
   std::vector<std::string> words = SplitWords(command);
@@ -87,7 +115,7 @@ std::string RunCommand(std::string_view command, bool startPrograms) {
     return {};
   }
   words[0] = program;
-  std::string reason = HostStartAndWait(program, words);
+  std::string reason = StartAndWait(program, words);
   return reason.empty() ? reason : ShownProgramName(program) + ": " + reason;
 }
 
@@ -106,7 +134,9 @@ std::string RunCommandInterpreter(std::string_view parameters) {
     failure = RunBuiltInInterpreter(CommandOf(parameters));
   } else {
     std::string comspec = std::getenv("COMSPEC");
+    lastEnding = {};
     std::string reason = HostStartInterpreter(comspec, parameters);
+    if (reason.empty()) SayHowItEnded(comspec);
     if (!reason.empty()) failure = "COMSPEC=" + comspec + ": " + reason;
   }
   HostRestoreBreak();
@@ -123,7 +153,7 @@ std::string RunProgram(const std::vector<std::string>& words) {
   PresentScreen();
   CurrentConsoleBackend().Suspend();
   HostIgnoreBreak();
-  std::string reason = HostStartAndWait(words[0], words);
+  std::string reason = StartAndWait(words[0], words);
   HostRestoreBreak();
   CurrentConsoleBackend().Resume();
   return reason.empty() ? reason : ShownProgramName(words[0]) + ": " + reason;
@@ -163,6 +193,10 @@ std::string FindProgramFile(std::string_view word) {
 
 void UseCommandRecorder(CommandRecorder recorder) {
   commandRecorder = recorder;
+}
+
+HostEnding& LastHostEnding() {
+  return lastEnding;
 }
 
 const std::string& GamesFolder() {

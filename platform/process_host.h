@@ -23,6 +23,16 @@ std::string HostFindProgram(const std::string& word);
 // Returns "" once it has run, or the system's reason when it could not be started (the
 // launcher holds the terminal again then, as after a program).
 std::string HostStartAndWait(const std::string& program, const std::vector<std::string>& words);
+// How the last program started ended: its exit code, or the signal that ended it (0: none).
+struct HostEnding {
+  int exitCode = 0;
+  int signal = 0;
+};
+HostEnding& LastHostEnding();
+// The system's name of a signal ("Segmentation fault").
+std::string HostSignalName(int signalNumber);
+// Waits for any key on the terminal while it is in its normal mode (nothing without one).
+void HostWaitAnyKey();
 // The path with every symbolic link followed, or the path itself when that fails.
 std::string HostFinalPath(const std::string& path);
 // Where the system installs games ("" where it has no such folder), and the folder searched

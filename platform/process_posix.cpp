@@ -162,6 +162,31 @@ std::string HostFindProgram(const std::string& word) {
   return {};
 }
 
+std::string HostSignalName(int signalNumber) {
+  const char* name = strsignal(signalNumber);
+  return name ? name : "unknown signal";
+}
+
+// Any key, typed on the terminal while it is the shell's: read without echo and without
+// waiting for a line end; what was typed before is dropped, so that only a new key counts.
+void HostWaitAnyKey() {
+  if (!isatty(STDIN_FILENO)) return;
+  termios normal;
+  if (tcgetattr(STDIN_FILENO, &normal) != 0) return;
+  termios single = normal;
+  single.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG));
+  single.c_cc[VMIN] = 1;
+  single.c_cc[VTIME] = 0;
+  if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &single) != 0) return;
+  char key;
+  while (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
+  }
+  // The rest of a key that sends several bytes (an arrow) goes with it.
+  timespec settle = {0, 30 * 1000 * 1000};
+  nanosleep(&settle, nullptr);
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &normal);
+}
+
 std::string HostGamesFolder() {
   return "/usr/games";
 }
@@ -272,6 +297,8 @@ std::string HostStartAndWait(const std::string& program, const std::vector<std::
       StopAlongWithProgram(child);
       continue;
     }
+    if (done == child && WIFEXITED(status)) LastHostEnding().exitCode = WEXITSTATUS(status);
+    if (done == child && WIFSIGNALED(status)) LastHostEnding().signal = WTERMSIG(status);
     break;
   }
   runningChild = 0;

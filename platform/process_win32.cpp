@@ -85,6 +85,8 @@ std::string StartWithCommandLine(const std::string& program, const std::string& 
     return SystemErrorText(GetLastError());
   }
   WaitForSingleObject(child.hProcess, INFINITE);
+  DWORD code = 0;
+  if (GetExitCodeProcess(child.hProcess, &code)) LastHostEnding().exitCode = static_cast<int>(code);
   CloseHandle(child.hThread);
   CloseHandle(child.hProcess);
   return {};
@@ -169,6 +171,26 @@ std::string HostFindProgram(const std::string& word) {
     rest.remove_prefix(semicolon + 1);
   }
   return {};
+}
+
+std::string HostSignalName(int) {
+  return {};
+}
+
+// Any key pressed in the console while it is in its normal mode; keys pressed before are
+// dropped.
+void HostWaitAnyKey() {
+  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD mode;
+  if (!GetConsoleMode(input, &mode)) return;
+  FlushConsoleInputBuffer(input);
+  for (;;) {
+    INPUT_RECORD record;
+    DWORD read = 0;
+    if (!ReadConsoleInputW(input, &record, 1, &read) || read == 0) return;
+    if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) break;
+  }
+  FlushConsoleInputBuffer(input);
 }
 
 std::string HostGamesFolder() {
