@@ -211,11 +211,7 @@ class Engine:
     def wait_playing(self, files=(), timeout=20, settle=SETTLE_SECONDS):
         """wait_started, then still running `settle` seconds later."""
         self.wait_started(files, timeout)
-        deadline = time.monotonic() + settle
-        while time.monotonic() < deadline:
-            if not self.running():
-                raise EngineError("stopped after its start: %s" % self.describe())
-            time.sleep(0.05)
+        _settle([self], settle)
 
     def wait_exit(self, timeout=10):
         """Waits for the engine to end by itself; its exit status (negative: the signal)."""
@@ -259,7 +255,11 @@ def wait_all_playing(engines, files=(), timeout=20, settle=SETTLE_SECONDS):
     """wait_playing for engines that run side by side, with one settling time for all."""
     for engine in engines:
         engine.wait_started(files, timeout)
-    deadline = time.monotonic() + settle
+    _settle(engines, settle)
+
+
+def _settle(engines, seconds):
+    deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         for engine in engines:
             if not engine.running():
@@ -346,12 +346,14 @@ class LoopbackNetwork:
         self.close()
 
 
-def network_game(network, port_name, players, cwd, args=(), joiner_args=(), timeout=30):
+def network_game(network, port_name, players, cwd, args=(), joiner_args=(), timeout=30,
+                 settle=SETTLE_SECONDS):
     """Starts a game of `players` (2 to 4) on `network`: a host (`-privateserver -nodes N
     -port P`, P the network's free UDP port) and players-1 joiners (`-connect
     127.0.0.1:P`), all in `cwd`, each with its own HOME. Waits (at most `timeout` seconds in
-    all) until every one reports its place, "player K of N", and has started the game.
-    Returns the engines, host first; the network ends them when it closes."""
+    all) until every one reports its place, "player K of N", and has started the game, and
+    checks that all still run `settle` seconds later. Returns the engines, host first, then
+    the joiners by their places; the network ends them when it closes."""
     if not PORTS[port_name].network:
         raise ValueError("%s plays no network games" % port_name)
     deadline = time.monotonic() + timeout
@@ -364,12 +366,20 @@ def network_game(network, port_name, players, cwd, args=(), joiner_args=(), time
     for _ in range(players - 1):
         engines.append(network.start(port_name, list(joiner_args) + [
             "-connect", "127.0.0.1:%d" % network.udp_port], cwd))
-    for number, engine in enumerate(engines, 1):
-        place = "player %d of %d (%d nodes)" % (number, players, players)
-        engine.wait_for(lambda out, place=place: place in out and
-                        game_started(engine.port, out.split(place, 1)[1]),
-                        max(deadline - time.monotonic(), 0.1), "'%s' and game start" % place)
-    return engines
+    # The host is player 1; joiners get the other places in the order their requests come.
+    places = {}
+    place_line = re.compile(r"^player (\d) of %d \(%d nodes\)$" % (players, players), re.M)
+    for engine in engines:
+        engine.wait_for(lambda out, engine=engine: place_line.search(out) and
+                        game_started(engine.port, out[place_line.search(out).end():]),
+                        max(deadline - time.monotonic(), 0.1),
+                        "'player K of %d' and game start" % players)
+        places[int(place_line.search(engine.output()).group(1))] = engine
+    if sorted(places) != list(range(1, players + 1)) or places[1] is not host:
+        raise EngineError("places %s, host %s: %s" % (
+            sorted(places), host.describe(), "\n".join(e.describe() for e in engines[1:])))
+    _settle(engines, settle)
+    return [places[number] for number in sorted(places)]
 
 
 def game_directory(path, demo_dir, iwad=IWAD):
@@ -389,10 +399,13 @@ def deutex(cwd, *args, timeout=60):
                           capture_output=True, text=True, timeout=timeout)
 
 
-def wad_lumps(path):
-    """The lump names of a WAD file, in directory order."""
+def wad_directory(path):
+    """The lumps of a WAD file as (name, size), in directory order."""
     with open(path, "rb") as f:
         data = f.read()
     count, offset = struct.unpack("<ii", data[4:12])
-    return [data[offset + 16 * i + 8:offset + 16 * i + 16].rstrip(b"\0").decode("ascii")
-            for i in range(count)]
+    entries = []
+    for i in range(count):
+        _, size, name = struct.unpack("<ii8s", data[offset + 16 * i:offset + 16 * i + 16])
+        entries.append((name.rstrip(b"\0").decode("ascii"), size))
+    return entries
