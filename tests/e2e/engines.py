@@ -3,7 +3,8 @@ from its own output that it added every file and started the game, check it stil
 moment later, and end it for sure. Also a loopback network game of two to four players, in a
 network namespace of its own.
 
-Python standard library only; `unshare` and `nsenter` (util-linux) for the network namespace.
+Python standard library only; from util-linux `unshare` and `nsenter` for the network
+namespace and `setpriv`, so that an engine dies with a test process that is killed.
 
 Every engine gets a scratch HOME (its configuration goes there), SDL's dummy video and audio
 drivers, stdin from /dev/null and a pseudo-terminal for its output: on a pipe the ports'
@@ -18,6 +19,7 @@ as a tmux pane's history when the launcher starts the engine.
 import os
 import pty
 import re
+import selectors
 import shutil
 import signal
 import struct
@@ -138,9 +140,11 @@ class Engine:
         attrs[3] &= ~termios.ECHO
         termios.tcsetattr(slave, termios.TCSANOW, attrs)
         self.started_at = time.monotonic()
+        # Killed with the test process, should that die before it can end the engine.
+        orphan_guard = ["setpriv", "--pdeathsig", "KILL", "--"] if shutil.which("setpriv") else []
         try:
             self.process = subprocess.Popen(
-                list(prefix) + [port.path] + self.args, cwd=cwd,
+                orphan_guard + list(prefix) + [port.path] + self.args, cwd=cwd,
                 env=scratch_env(self.home, env), stdin=subprocess.DEVNULL, stdout=slave,
                 stderr=slave, start_new_session=True)
         except BaseException:
@@ -306,11 +310,13 @@ class LoopbackNetwork:
         self.holder = subprocess.Popen(
             ["unshare", "--net"] + user + [sys.executable, "-c", _NAMESPACE_HOLDER],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        line = self.holder.stdout.readline().split()
+        ready = selectors.DefaultSelector()
+        ready.register(self.holder.stdout, selectors.EVENT_READ)
+        line = self.holder.stdout.readline().split() if ready.select(10) else []
+        ready.close()
         if len(line) != 2 or line[0] != "ready":
-            error = self.holder.communicate(timeout=5)[1] if self.holder.poll() is not None \
-                else ""
-            self.close()
+            self.holder.kill()
+            error = self.holder.communicate()[1]
             raise NetworkUnavailable("no network namespace: %s" % (error.strip() or line))
         self.udp_port = int(line[1])
         self.engines = []
