@@ -41,7 +41,7 @@ class Port:
 
     name: str
     path: str
-    # One line per file it added; group 1 is the name as the engine found it on disk.
+    # One line per file it added; the group that matched is the name as found on disk.
     added: str
     # One line per file it was asked for and could not open (it plays on without it).
     not_opened: str
@@ -105,7 +105,7 @@ def game_started(port, output):
     return any(re.fullmatch(port.started, line.rstrip()) for line in output.splitlines())
 
 
-def installed(*names):
+def missing_ports(*names):
     """The ports of `names` that are missing here (empty when all are installed)."""
     return [n for n in names if not os.access(PORTS[n].path, os.X_OK)]
 
@@ -139,7 +139,6 @@ class Engine:
         attrs[1] &= ~termios.ONLCR
         attrs[3] &= ~termios.ECHO
         termios.tcsetattr(slave, termios.TCSANOW, attrs)
-        self.started_at = time.monotonic()
         # Killed with the test process, should that die before it can end the engine.
         orphan_guard = ["setpriv", "--pdeathsig", "KILL", "--"] if shutil.which("setpriv") else []
         try:

@@ -27,7 +27,7 @@ DEH_APPLIED = "Assigned 'Picked up th...' to'Picked up BH...' at key GOTARMOR"
 
 class DemoFiles(unittest.TestCase):
     def setUp(self):
-        missing = engines.installed(*engines.PORTS)
+        missing = engines.missing_ports(*engines.PORTS)
         if missing or not os.path.isfile(engines.IWAD) or not os.access(engines.DEUTEX, os.X_OK):
             tmux_harness.skip_or_fail(
                 self, "missing: %s" % " ".join(missing + ["freedoom", "deutex"]))

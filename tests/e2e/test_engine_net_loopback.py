@@ -26,7 +26,7 @@ GAMES = [("chocolate-doom", 2), ("chocolate-doom", 3), ("crispy-doom", 2), ("woo
 class LoopbackGame(unittest.TestCase):
     def setUp(self):
         ports = sorted({port for port, _ in GAMES})
-        missing = engines.installed(*ports)
+        missing = engines.missing_ports(*ports)
         if missing or not os.path.isfile(engines.IWAD):
             tmux_harness.skip_or_fail(self, "missing: %s" % " ".join(missing + ["freedoom"]))
         self.dir = tempfile.mkdtemp(prefix="bhr-engine-game-")
