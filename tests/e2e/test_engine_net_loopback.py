@@ -27,8 +27,10 @@ class LoopbackGame(unittest.TestCase):
     def setUp(self):
         ports = sorted({port for port, _ in GAMES})
         missing = engines.missing_ports(*ports)
-        if missing or not os.path.isfile(engines.IWAD):
-            tmux_harness.skip_or_fail(self, "missing: %s" % " ".join(missing + ["freedoom"]))
+        missing += [] if os.path.isfile(engines.IWAD) else ["freedoom"]
+        if missing:
+            tmux_harness.skip_or_fail(self, "not installed: %s (tools/install-deps test)"
+                                      % " ".join(missing))
         self.dir = tempfile.mkdtemp(prefix="bhr-engine-game-")
         self.addCleanup(shutil.rmtree, self.dir, True)
         engines.game_directory(self.dir, DEMO)
