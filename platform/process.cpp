@@ -87,8 +87,7 @@ void SayHowItEnded(const std::string& program) {
   }
   HostSay("");
   HostSay(line);
-  HostSay("Press any key");
-  HostWaitAnyKey();
+  HostWaitAnyKey("Press any key");
 }
 
 // Starts the program and waits for it: "" when it ran (how it ended said when it failed), or

@@ -31,8 +31,9 @@ struct HostEnding {
 HostEnding& LastHostEnding();
 // The system's name of a signal ("Segmentation fault").
 std::string HostSignalName(int signalNumber);
-// Waits for any key on the terminal while it is in its normal mode (nothing without one).
-void HostWaitAnyKey();
+// Says `prompt` and waits for any key on the terminal while it is in its normal mode; says
+// nothing and waits for nothing without a terminal to read a key from.
+void HostWaitAnyKey(std::string_view prompt);
 // The path with every symbolic link followed, or the path itself when that fails.
 std::string HostFinalPath(const std::string& path);
 // Where the system installs games ("" where it has no such folder), and the folder searched

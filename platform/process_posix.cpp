@@ -169,10 +169,11 @@ std::string HostSignalName(int signalNumber) {
 
 // Any key, typed on the terminal while it is the shell's: read without echo and without
 // waiting for a line end; what was typed before is dropped, so that only a new key counts.
-void HostWaitAnyKey() {
+void HostWaitAnyKey(std::string_view prompt) {
   if (!isatty(STDIN_FILENO)) return;
   termios normal;
   if (tcgetattr(STDIN_FILENO, &normal) != 0) return;
+  HostSay(prompt);
   termios single = normal;
   single.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG));
   single.c_cc[VMIN] = 1;

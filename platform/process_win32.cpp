@@ -179,10 +179,11 @@ std::string HostSignalName(int) {
 
 // Any key pressed in the console while it is in its normal mode; keys pressed before are
 // dropped.
-void HostWaitAnyKey() {
+void HostWaitAnyKey(std::string_view prompt) {
   HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   DWORD mode;
   if (!GetConsoleMode(input, &mode)) return;
+  HostSay(prompt);
   FlushConsoleInputBuffer(input);
   for (;;) {
     INPUT_RECORD record;

@@ -421,7 +421,10 @@ TEST_F(SelectionTest, ExtrasStartTheirActions) {
   EXPECT_EQ(KeysLeft(), 0u);
   EXPECT_TRUE(programs.empty());
 
-  // The two merge steps run their tools with the commands exactly as written.
+  // The two merge steps run their tools with the commands exactly as written, where the
+  // tool is there.
+  WriteFile("deusf", "#!/bin/sh\n");
+  std::filesystem::permissions(dir / "deusf", std::filesystem::perms::owner_all);
   struct Case {
     int item;
     std::string command;

@@ -263,3 +263,79 @@ TEST_F(ToolRunnerTest, VersionBoxKeys) {
 }
 
 }  // namespace
+
+// The text inside the framed notice's sides, row by row, blanks at the end left out.
+std::vector<std::string> NoticeText() {
+  std::vector<std::string> shown;
+  for (int row = 1; row <= 25; ++row) {
+    const std::string text = ScreenRow(row);
+    const size_t left = text.find("│ ");
+    const size_t right = text.rfind(" ║");
+    if (left == std::string::npos || right == std::string::npos || right < left) continue;
+    std::string inside = text.substr(left + 4, right - left - 4);
+    inside.erase(inside.find_last_not_of(' ') + 1);
+    shown.push_back(inside);
+  }
+  return shown;
+}
+
+// The merge steps of the EXTRA BHR STUFF window as the launcher has them.
+TEST_F(ToolRunnerTest, WithoutDeusfDeutexMergesWithTheNamesAsSpelledOnDisk) {
+  auto program = [this](const char* name) {
+    WriteFile(name, "#!/bin/sh\n");
+    std::filesystem::permissions(dir / name, std::filesystem::perms::owner_all);
+  };
+  WriteFile("bhrsprt0.wad", "PWAD");
+  WriteFile("BHRFLAT0.WAD", "PWAD");
+  program("deutex");
+  Keys("xx");
+  Run([] { ToolRunner(FindItem(Extras, 3)->step); });
+  Run([] { ToolRunner(FindItem(Extras, 4)->step); });
+  EXPECT_EQ(programs, (std::vector<std::string>{"/C deutex -sprite -add bhrsprt0.wad DSP.WAD",
+                                                "/C deutex -flat -add BHRFLAT0.WAD dfl.wad"}));
+  // With deusf there, deusf does it, as on DOS.
+  programs.clear();
+  program("deusf");
+  Keys("x");
+  Run([] { ToolRunner(FindItem(Extras, 4)->step); });
+  EXPECT_EQ(programs, std::vector<std::string>{"/C deusf -flat -add bhrflat0.wad dfl.wad"});
+}
+
+TEST_F(ToolRunnerTest, WithNeitherMergeToolTheNoticeSaysWhatToInstall) {
+  DrawMainScreenStandIn();
+  Keys("x");
+  Run([] { ToolRunner(FindItem(Extras, 3)->step); });
+  EXPECT_TRUE(programs.empty());
+  EXPECT_EQ(NoticeText(),
+            (std::vector<std::string>{
+                "deuSF is not in this directory or on PATH, and deutex is not installed.",
+                "Install deutex (Debian: apt install deutex), then build again."}))
+      << ScreenDump();
+  EXPECT_EQ(headless->next, 1u);  // the notice took its key
+}
+
+TEST_F(ToolRunnerTest, BuildExecutableWithAPortPatchesNothing) {
+  WriteFile("chocolate-doom", "#!/bin/sh\n");
+  std::filesystem::permissions(dir / "chocolate-doom", std::filesystem::perms::owner_all);
+  WriteFile("doom.exe", "game executable");
+  struct Case {
+    bool patch;
+    std::vector<std::string> notice;
+  };
+  for (const Case& c :
+       {Case{true,
+             {"chocolate-doom loads BHR19.DEH at every start (-deh):", "nothing needs patching."}},
+        Case{false,
+             {"bhr19.deh is missing from this directory:",
+              "chocolate-doom has no patch to load."}}}) {
+    SCOPED_TRACE(c.patch);
+    std::filesystem::remove(dir / "BHR19.DEH");
+    if (c.patch) WriteFile("BHR19.DEH", "Patch File for DeHackEd v3.0\n");
+    StartHeadlessConsole();
+    Keys("x");
+    EXPECT_EQ(Run([] { DoomVersionDialog(); }), kReturned);
+    EXPECT_EQ(NoticeText(), c.notice) << ScreenDump();
+    EXPECT_TRUE(programs.empty());
+    EXPECT_FALSE(Exists("OLD.EXE"));
+  }
+}

@@ -141,6 +141,10 @@ class Signals(LauncherCase):
                     self.assertLess(time.monotonic(), deadline, "the stand-in never ran")
                     time.sleep(0.05)
                 self.assertIsNone(session.exit_code())
+                # The end is named below what the game left, until a key.
+                ending = session.wait_for("Press any key")
+                self.assertTrue(ending.contains("doom ended by signal"), ending.dump())
+                session.press("x")
                 # The next keys still work: Map moves in Window-Move mode, then Esc ends.
                 session.press("Right")
                 screen = session.wait_for("*MAP*")

@@ -334,7 +334,11 @@ TEST_F(ProcessTest, AProgramThatCannotStartIsNamedWithTheReason) {
     WriteFile(c.file, c.content);
     fs::permissions(dir / c.file, fs::perms::owner_all);
     launcher.shellFailure = "earlier";
-    EXPECT_EQ(Printed([&] { RunThroughShell(c.command); }), "");
+    // A program that ran and failed is named with how it ended.
+    EXPECT_EQ(Printed([&] { RunThroughShell(c.command); }),
+              std::string(c.failure).empty()
+                  ? "\n" + std::string(c.file) + " ended with exit code 3\n"
+                  : "");
     EXPECT_EQ(launcher.shellFailure, c.failure);
     EXPECT_EQ(Exists("started.txt"), std::string(c.failure).empty());
   }
