@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "actions/engine.h"
+#include "actions/network.h"
 #include "actions/notices.h"
 #include "actions/settings.h"
 #include "core/file_names.h"
@@ -163,9 +164,9 @@ void AppendWrapped(std::vector<std::string>& rows, std::string_view heading,
 }
 
 // The line from the choices into commandLine, whole; nothing saved, nothing run.
-void ComposeGameCommandLine() {
+void ComposeGameCommandLine(bool withDrivers = true) {
   launcher.commandLine = "doom ";
-  if (ManyPlayers()) BuildDriverPrefix();
+  if (ManyPlayers() && withDrivers) BuildDriverPrefix();
   AppendStartMap();
   AppendGameOptions();
 }
@@ -191,19 +192,38 @@ bool CommandLineCanRun() {
   return false;
 }
 
+// A text in rows of the notice's width, cut at the width, not at blanks, so that every blank
+// stays visible.
+std::vector<std::string> NoticeRows(const std::string& text) {
+  const size_t width = static_cast<size_t>(kNoticeTextWidth);
+  std::vector<std::string> rows;
+  for (size_t at = 0; at < text.size(); at += width) rows.push_back(text.substr(at, width));
+  return rows;
+}
+
 // The engine that plays, for the notices: its name and its program.
-std::string EngineRow() {
+std::vector<std::string> EngineRows() {
   const std::string name =
       launcher.engine ? std::string(launcher.engine->name) : FinalProgramName(launcher.enginePath);
-  return "Engine: " + name + " (" + launcher.enginePath + ")";
+  return NoticeRows("Engine: " + name + " (" + launcher.enginePath + ")");
 }
 
 // The engine's own line for this game: a source port gets the line it understands, started
-// directly; so does a program given with --engine. Several players keep their drivers' line.
-void ChooseEngineLine() {
+// directly; so does a program given with --engine. Several players on a port play over the
+// network, as host or joining; any other program keeps the drivers' line. False when nothing
+// is to run (a notice, or Esc in the box, said so).
+bool ChooseEngineLine() {
   ChooseEngine();
-  if (ManyPlayers()) launcher.engineDirect = 0;
-  if (launcher.engineDirect) BuildEngineLine();
+  launcher.networkRole = NetworkRole::None;
+  if (ManyPlayers() && !launcher.engine) launcher.engineDirect = 0;
+  if (!launcher.engineDirect) return true;
+  if (ManyPlayers()) {
+    ChooseNetworkRole();
+    if (launcher.networkRole == NetworkRole::None) return false;
+    ComposeGameCommandLine(false);
+  }
+  BuildEngineLine();
+  return true;
 }
 
 // One notice row for each piece the line needs that is not there: the program it starts
@@ -253,7 +273,11 @@ bool MissingPiecesAccepted() {
     rows.push_back("No graphical session: the game may not open a window");
   }
   if (rows.empty()) return true;
-  if (launcher.engineDirect) rows.insert(rows.begin(), {EngineRow(), ""});
+  if (launcher.engineDirect) {
+    std::vector<std::string> engine = EngineRows();
+    engine.emplace_back();
+    rows.insert(rows.begin(), engine.begin(), engine.end());
+  }
   rows.push_back("");
   rows.push_back("Enter: play anyway   Esc: back");
   NoticeBox(rows);
@@ -291,7 +315,7 @@ void BuildGameCommandLine(CommandLineMode mode) {
   if (mode != CommandLineMode::Launch && mode != CommandLineMode::BatchFile) return;
   if (!CommandLineCanRun()) return;
   if (mode == CommandLineMode::Launch) {
-    ChooseEngineLine();
+    if (!ChooseEngineLine()) return;
     if (!MissingPiecesAccepted()) return;
     SetBackColour(Black);
     ClearScreen();
@@ -309,18 +333,19 @@ void BuildGameCommandLine(CommandLineMode mode) {
 void ShowGameCommandLine() {
   ComposeGameCommandLine();
   if (!CommandLineCanRun()) return;
-  ChooseEngineLine();
+  if (!ChooseEngineLine()) return;
   std::string line = launcher.commandLine;
   std::vector<std::string> rows;
   if (launcher.engineDirect) {
-    // The engine, the line as it receives it, and what was changed for it.
-    rows = {EngineRow(), ""};
+    // The engine, this player's part in a network game, the line as the engine receives it,
+    // and what was changed for it.
+    rows = EngineRows();
+    if (launcher.networkRole != NetworkRole::None) rows.push_back(NetworkRoleText());
+    rows.push_back("");
     line.clear();
     for (const std::string& word : launcher.engineLine) line += (line.empty() ? "" : " ") + word;
   }
-  const size_t width = static_cast<size_t>(kNoticeTextWidth);
-  // Cut at the box width, not at blanks, so that every blank of the line stays visible.
-  for (size_t at = 0; at < line.size(); at += width) rows.push_back(line.substr(at, width));
+  for (const std::string& row : NoticeRows(line)) rows.push_back(row);
   if (launcher.engineDirect && !launcher.engineChanges.empty()) {
     rows.push_back("");
     rows.insert(rows.end(), launcher.engineChanges.begin(), launcher.engineChanges.end());

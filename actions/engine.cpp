@@ -97,9 +97,25 @@ void BuildEngineLine() {
   if (words.empty()) return;
   launcher.engineLine.push_back(launcher.enginePath);
   const Engine* engine = launcher.engine;
+  // A host waits for the players; a joining player's line has only the way to the host and the
+  // files, which both sides must load alike: the host's game options rule.
+  const NetworkRole role = launcher.networkRole;
+  if (role == NetworkRole::Host) {
+    launcher.engineLine.insert(launcher.engineLine.end(),
+                               {std::string(kHostOption), std::string(kNodesOption),
+                                std::to_string(launcher.networkPlayers)});
+  } else if (role == NetworkRole::Join) {
+    launcher.engineLine.insert(launcher.engineLine.end(),
+                               {std::string(kJoinOption), launcher.phoneNumber});
+  } else if (role == NetworkRole::FindHost) {
+    launcher.engineLine.emplace_back(kFindHostOption);
+  }
+  const bool joining = role == NetworkRole::Join || role == NetworkRole::FindHost;
   for (size_t at = 1; at < words.size();) {
     const std::string& word = words[at];
-    if (!engine) {
+    if (joining && word != "-file") {
+      ++at;
+    } else if (!engine) {
       // Another program given with --engine takes the DOS line as it is.
       launcher.engineLine.push_back(word);
       ++at;

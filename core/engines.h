@@ -4,6 +4,7 @@
 // that is none of them gets the DOS line unchanged.
 
 #include <climits>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -50,6 +51,19 @@ inline constexpr std::string_view kDosOnlyOptions[] = {"-devparm"};
 // Every port loads the add-on's patch at start, in place of a patched executable.
 inline constexpr std::string_view kPatchOption = "-deh";
 inline constexpr std::string_view kEnginePatch = "bhr19.deh";
+
+// Network play on a port: a host waits for the players with -privateserver (never -server,
+// which also registers the game with a public master server on the internet) and starts when
+// -nodes N are in; a player joins with -connect ADDRESS, or finds a host on the local network
+// with -autojoin. The host's game options rule the game.
+inline constexpr std::string_view kHostOption = "-privateserver";
+inline constexpr std::string_view kNodesOption = "-nodes";
+inline constexpr std::string_view kJoinOption = "-connect";
+inline constexpr std::string_view kFindHostOption = "-autojoin";
+inline constexpr int kNetworkPort = 2342;  // every port's default UDP port
+
+// This player's part in a network game on a port.
+enum class NetworkRole : uint8_t { None, Host, Join, FindHost };
 
 // The program the DOS game is started as, and the merge tool that does the DOS deusf's work.
 inline constexpr std::string_view kGameProgram = "doom";

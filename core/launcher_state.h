@@ -83,6 +83,8 @@ struct LauncherState {
   Flag engineDirect;          // the program is started directly with engineLine
   std::vector<std::string> engineLine;     // its arguments, the program first
   std::vector<std::string> engineChanges;  // what was changed for the port, a row each
+  NetworkRole networkRole;                 // a network game on a port: host, join or find the host
+  SmallInt networkPlayers;                 // the players a host waits for
 
   // Document viewer.
   SmallInt docPage;

@@ -23,6 +23,9 @@ DIAL_TEXTS = [
 
 
 class ChoicesBuiltIn(LauncherCase):
+    """The machine's own games folder is hidden: its `doom` may be a source port, which
+    would play a network game in place of the drivers."""
+
     def setUp(self):
         super().setUp()
         self.record = Record()
@@ -31,7 +34,7 @@ class ChoicesBuiltIn(LauncherCase):
     def test_typed_dial_text_reaches_the_driver_as_plain_words(self):
         install(self.dir, "sersetup")
         write_settings(self.dir, DIALLING)
-        session, _ = self.launch_main(env=self.record.env())
+        session, _ = self.launch_main(env=self.record.env(), games="")
         for count, text in enumerate(DIAL_TEXTS, 1):
             with self.subTest(text=text):
                 # Enter on "Call" asks for the dial text; Enter ends it.
@@ -69,7 +72,7 @@ class ChoicesBuiltIn(LauncherCase):
                 # The files the line names are there, so the launch asks nothing.
                 make_files(self.dir, args[args.index("-file") + 1:])
                 write_settings(self.dir, dict(fields, **at(MAP, 1)))
-                session, _ = self.launch_main(env=self.record.env())
+                session, _ = self.launch_main(env=self.record.env(), games="")
                 calls_before = len(self.record.calls())
                 session.send("F10")
                 session.wait_for(lambda s: len(self.record.calls()) > calls_before

@@ -1,0 +1,209 @@
+#include "actions/network.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "actions/command_line.h"
+#include "core/launcher_state.h"
+#include "core/start_values.h"
+#include "support/host.h"
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+
+TEST(NetworkAddressTest, WhatCountsAsTheHostsAddress) {
+  struct Case {
+    const char* text;
+    bool address;
+  };
+  const Case cases[] = {
+      {"127.0.0.1", true},
+      {"192.168.1.20:2342", true},
+      {"[::1]", true},
+      {"[2001:db8::7]:2400", true},
+      {"localhost", true},
+      {"localhost:2343", true},
+      {"doom.example.org", true},
+      {"my-host.lan:2342", true},
+      {"1-800-5550199", false},
+      {"", false},
+      {"555.0199", false},
+      {"256.1.1.1", false},
+      {"10.0.0", false},
+      {"127.0.0.1:0", false},
+      {"127.0.0.1:65536", false},
+      {"::1", false},
+      {"[::1", false},
+      {"myhost", false},
+      {"host..lan", false},
+      {"-host.lan", false},
+      {"a.b:port", false},
+      {"10.0.0.1; rm -rf ~", false},
+      {"$(reboot).lan", false},
+      {"host.lan:", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsHostAddress(c.text), c.address) << c.text;
+}
+
+class NetworkTest : public LauncherTest {
+ protected:
+  void SetUp() override {
+    LauncherTest::SetUp();
+    SetEnvironmentValue("PATH", (dir / "nowhere").string());
+    SetEnvironmentValue("SDL_VIDEODRIVER", "dummy");
+    WriteGameFiles();
+    WriteFile("BHR19.DEH", "Patch File for DeHackEd v3.0\n");
+    fs::create_directory(dir / "ports");
+  }
+  void TearDown() override {
+    RemoveEnvironmentValue("SDL_VIDEODRIVER");
+    LauncherTest::TearDown();
+  }
+  std::string Port(const std::string& name) {
+    const fs::path program = dir / "ports" / ProgramFileName(name);
+    WriteFile(fs::relative(program, dir).string(), "#!/bin/sh\n");
+    fs::permissions(program, fs::perms::owner_all);
+    return program.string();
+  }
+  // F10 with these keys: what was started, the engine's path left out ("" for nothing).
+  std::string Launched(const std::string& keys) {
+    programs.clear();
+    Keys(keys);
+    EXPECT_EQ(Run([] { BuildGameCommandLine(CommandLineMode::Launch); }), kReturned)
+        << ScreenDump();
+    if (programs.empty()) return "";
+    const std::string& started = programs.back();
+    if (started.rfind(launcher.engineProgram + " ", 0) != 0) return "(not the engine) " + started;
+    return started.substr(launcher.engineProgram.size() + 1);
+  }
+  // The text inside a framed box's sides, row by row, blanks at the end left out.
+  std::vector<std::string> BoxText() {
+    std::vector<std::string> shown;
+    for (int row = 1; row <= 25; ++row) {
+      const std::string text = ScreenRow(row);
+      const size_t left = text.find("│ ");
+      const size_t right = text.rfind(" ║");
+      if (left == std::string::npos || right == std::string::npos || right < left) continue;
+      std::string inside = text.substr(left + 4, right - left - 4);
+      inside.erase(inside.find_last_not_of(' ') + 1);
+      shown.push_back(inside);
+    }
+    return shown;
+  }
+};
+
+TEST_F(NetworkTest, WaitForCallHostsAndCallJoinsTheAddress) {
+  struct Case {
+    const char* name;
+    std::function<void(LauncherState&)> choose;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {"host for three, the game's options on the host's line",
+       [](LauncherState& s) {
+         s.players[3] = s.connectModem = s.modemWait = s.gameDeathMatch = s.mapPick[2] = 1;
+         s.patchLevels = s.skillOn = 1;
+         s.skillValue = 4;
+       },
+       "-privateserver -nodes 3 -warp 2 8 -altdeath -skill 4 -file DLV.WAD DFL.WAD -deh "
+       "BHR19.DEH"},
+      {"join: the way to the host and the same files, nothing else",
+       [](LauncherState& s) {
+         s.players[2] = s.connectModem = s.modemCall = s.gameOldDeathMatch = s.mapPick[2] = 1;
+         s.patchSprites = s.skillOn = 1;
+         s.skillValue = 2;
+         s.phoneNumber = "127.0.0.1:2400";
+       },
+       "-connect 127.0.0.1:2400 -file DSP.WAD -deh BHR19.DEH"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GiveStartValues();
+    launcher.engineProgram = Port("chocolate-doom");
+    c.choose(launcher);
+    EXPECT_EQ(Launched(""), c.line);
+  }
+}
+
+TEST_F(NetworkTest, TheBoxAsksWhetherToHostOrToJoin) {
+  struct Case {
+    const char* name;
+    std::string phone;
+    std::string keys;
+    std::string line;  // "" for nothing run
+  };
+  const std::vector<Case> cases = {
+      {"Enter hosts", "1-800-5550199", Key::Enter, "-privateserver -nodes 4 -deh BHR19.DEH"},
+      {"Down, Enter finds the host on the network", "1-800-5550199", Key::Down + Key::Enter,
+       "-autojoin -deh BHR19.DEH"},
+      {"Down, Up, Enter hosts", "1-800-5550199", Key::Down + Key::Up + Key::Enter,
+       "-privateserver -nodes 4 -deh BHR19.DEH"},
+      {"J joins the address", "10.0.0.7", std::string("j") + Key::Enter,
+       "-connect 10.0.0.7 -deh BHR19.DEH"},
+      {"J, then H hosts", "10.0.0.7", std::string("jh") + Key::Enter,
+       "-privateserver -nodes 4 -deh BHR19.DEH"},
+      {"Esc runs nothing", "10.0.0.7", Key::Esc, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GiveStartValues();
+    launcher.engineProgram = Port("woof");
+    launcher.players[4] = launcher.connectIpx = 1;
+    launcher.phoneNumber = c.phone;
+    EXPECT_EQ(Launched(c.keys), c.line);
+  }
+  // The box as the player sees it, with the dial text as an address.
+  GiveStartValues();
+  launcher.engineProgram = Port("crispy-doom");
+  launcher.players[2] = launcher.connectSerial = 1;
+  launcher.phoneNumber = "[::1]:2342";
+  EXPECT_EQ(Launched(Key::Esc), "");
+  EXPECT_EQ(BoxText(), (std::vector<std::string>{"Network game with crispy-doom", "",
+                                                 "> Host a game for 2 players",
+                                                 "  Join a game at [::1]:2342"}))
+      << ScreenDump();
+}
+
+TEST_F(NetworkTest, NoGameWithoutNetworkPlayOrAnAddressToCall) {
+  // dsda-doom has none: the notice names the ports here that have it.
+  Port("crispy-doom");
+  Port("woof");
+  SetEnvironmentValue("PATH", (dir / "ports").string());
+  launcher.engineProgram = Port("dsda-doom");
+  launcher.players[2] = launcher.connectModem = launcher.modemWait = 1;
+  EXPECT_EQ(Launched("x"), "");
+  EXPECT_EQ(BoxText(), (std::vector<std::string>{
+                           "dsda-doom has no network play.",
+                           "Ports here that have it: crispy-doom, woof (bhrstart --engine NAME)."}))
+      << ScreenDump();
+
+  // A call to a phone number: the port needs the host's address.
+  launcher.engineProgram = Port("chocolate-doom");
+  launcher.modemWait = 0;
+  launcher.modemCall = 1;
+  EXPECT_EQ(Launched("x"), "");
+  EXPECT_EQ(BoxText(), (std::vector<std::string>{
+                           "Type the host's address to call, in place of \"1-800-5550199\":",
+                           "an IP address or a host name with a dot, with :port after it if the",
+                           "host's port is not 2342."}))
+      << ScreenDump();
+}
+
+TEST_F(NetworkTest, F9ShowsTheRoleAboveTheLine) {
+  const std::string port = Port("chocolate-doom");
+  launcher.engineProgram = port;
+  launcher.players[3] = launcher.connectModem = launcher.modemWait = 1;
+  Keys("x");
+  EXPECT_EQ(Run([] { ShowGameCommandLine(); }), kReturned);
+  const std::string line = port + " -privateserver -nodes 3 -deh BHR19.DEH";
+  // Rows longer than the box's 76 columns go on in the next row.
+  const std::string engine = "Engine: chocolate-doom (" + port + ")";
+  std::vector<std::string> shown = BoxText();
+  ASSERT_GE(shown.size(), 5u) << ScreenDump();
+  EXPECT_EQ(shown[0] + shown[1], engine);
+  EXPECT_EQ(shown[2], "Host for 3 players on port 2342");
+  EXPECT_EQ(shown[3], "");
+  EXPECT_EQ(shown[4], line.substr(0, 76));
+}
