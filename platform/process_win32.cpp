@@ -63,6 +63,8 @@ std::string SystemErrorText(DWORD error) {
       nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   std::wstring wide(text ? text : L"", length);
   if (text) LocalFree(text);
+  // Some texts name the program as "%1" ("%1 is not a valid Win32 application").
+  for (size_t at; (at = wide.find(L"%1")) != std::wstring::npos;) wide.replace(at, 2, L"the file");
   while (!wide.empty() && (wide.back() == L'\r' || wide.back() == L'\n' || wide.back() == L' ' ||
                            wide.back() == L'.')) {
     wide.pop_back();

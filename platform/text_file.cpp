@@ -166,8 +166,15 @@ std::string ReadLineText(TextFile& file) {
 
 int32_t ReadNumber(TextFile& file) {
   RequireReading(file);
+  // Blanks and line ends are passed over a whole buffer at a time: a file of nothing else
+  // (however large) costs one quick pass.
   int c;
-  while ((c = PeekByte(file)) >= 0 && c <= ' ') ++file.inPos;
+  while ((c = PeekByte(file)) >= 0 && c <= ' ') {
+    const char* at = file.in + file.inPos;
+    const char* end = file.in + file.inLen;
+    while (at < end && static_cast<unsigned char>(*at) <= ' ' && *at != kEndOfText) ++at;
+    file.inPos = static_cast<size_t>(at - file.in);
+  }
   if (c < 0) return 0;
   std::string text;
   while ((c = PeekByte(file)) > ' ') {

@@ -13,6 +13,7 @@
 #include "app/main_loop.h"
 #include "core/launcher_state.h"
 #include "core/start_values.h"
+#include "support/devices_posix.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -39,6 +40,14 @@ class Watchdog {
 
 class NoticesPosixTest : public LauncherTest {
  protected:
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(devices, ignored);
+    LauncherTest::TearDown();
+  }
+  // Where the cases' devices are, out of the working directory, which each case empties.
+  fs::path devices = fs::temp_directory_path() / ("bhr-devices-" + std::to_string(getpid()));
+
   int Launch(const SettingsChanges& changes, const std::string& keys) {
     WriteFile("bhrstart.cfg", SettingsText(changes));
     GiveStartValues();
@@ -58,7 +67,7 @@ TEST_F(NoticesPosixTest, LaterAFileThatIsNoFileGivesANotice) {
   struct Case {
     const char* what;
     const char* name;
-    const char* link;  // nullptr: a named pipe
+    const char* link;  // nullptr: a named pipe; "zero", "null": that device
     SettingsChanges changes;
     std::string keys;
     const char* reason;
@@ -73,13 +82,13 @@ TEST_F(NoticesPosixTest, LaterAFileThatIsNoFileGivesANotice) {
        "BHR.TXT is a named pipe, not a regular file"},
       {"documentation leading to /dev/zero",
        "bhr.txt",
-       "/dev/zero",
+       "zero",
        {},
        extras + Key::Enter,
        "bhr.txt leads to a character device, not a regular file"},
       {"batch file leading to /dev/null",
        "bhr.bat",
-       "/dev/null",
+       "null",
        {},
        extras + "P" + Key::Enter,
        "bhr.bat leads to a character device, not a regular file"},
@@ -101,8 +110,9 @@ TEST_F(NoticesPosixTest, LaterAFileThatIsNoFileGivesANotice) {
     for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
     WriteGameFiles();
     fs::path entry = dir / c.name;
+    const std::string device = c.link ? DeviceForTest(devices, c.link) : "";
     if (c.link) {
-      fs::create_symlink(c.link, entry);
+      fs::create_symlink(device, entry);
     } else {
       ASSERT_EQ(mkfifo(entry.c_str(), 0644), 0);
     }
@@ -120,8 +130,8 @@ TEST_F(NoticesPosixTest, LaterAFileThatIsNoFileGivesANotice) {
     EXPECT_EQ(ScreenRow(1), kTitleRow) << ScreenDump();
     EXPECT_EQ(Launch(c.changes, c.keys + "x" + Key::Esc), 0) << ScreenDump();
     EXPECT_EQ(fs::is_symlink(entry), c.link != nullptr);
+    if (c.link) EXPECT_TRUE(fs::is_character_file(device));
     if (!c.link) EXPECT_TRUE(fs::is_fifo(entry));
-    EXPECT_TRUE(fs::is_character_file("/dev/null"));
     EXPECT_TRUE(HiddenEntries().empty());
   }
 }
@@ -145,7 +155,7 @@ TEST_F(NoticesPosixTest, AtStartUpAFileThatIsNoFileIsRefused) {
        "BHRSTART.CFG is a directory, not a regular file"},
       {"the settings file a link to a directory", "bhrstart.cfg", "real", false,
        "bhrstart.cfg leads to a directory, not a regular file"},
-      {"the backup a link to /dev/null", "Bhrstart.bak", "/dev/null", true,
+      {"the backup a link to /dev/null", "Bhrstart.bak", "null", true,
        "Bhrstart.bak leads to a character device, not a regular file"},
       {"the probe's scratch file a pipe", "chstr", "pipe", true,
        "chstr is a named pipe, not a regular file"},
@@ -164,7 +174,7 @@ TEST_F(NoticesPosixTest, AtStartUpAFileThatIsNoFileIsRefused) {
       fs::create_directory(entry);
       WriteFile(std::string(c.name) + "/inside", "kept");
     } else {
-      fs::create_symlink(kind, entry);
+      fs::create_symlink(kind == "null" ? DeviceForTest(devices, kind) : kind, entry);
     }
     if (c.settingsFile) WriteFile("bhrstart.cfg", SettingsText());
     GiveStartValues();
@@ -182,7 +192,7 @@ TEST_F(NoticesPosixTest, AtStartUpAFileThatIsNoFileIsRefused) {
     if (kind == "dir") {
       EXPECT_EQ(std::distance(fs::directory_iterator(entry), fs::directory_iterator{}), 1);
     }
-    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    if (kind == "null") EXPECT_TRUE(fs::is_character_file(fs::read_symlink(entry)));
     EXPECT_TRUE(HiddenEntries().empty());
   }
 }

@@ -8,6 +8,7 @@
 #include "app/main_loop.h"
 #include "core/launcher_state.h"
 #include "core/start_values.h"
+#include "platform/files.h"
 #include "platform/program_recorder.h"
 #include "support/host.h"
 #include "support/test_support.h"
@@ -22,29 +23,6 @@ const std::string kTitleRow =
 // Choose mode on the Extras window (Left from Map wraps to it), then down to `item`.
 std::string ExtrasItem(int item) {
   return Key::Space + "K" + std::string(static_cast<size_t>(item - 1), 'P') + Key::Enter;
-}
-
-// The rows of a notice box around `text`, as NoticeBox centres it on the screen.
-std::vector<std::string> Notice(const std::vector<std::string>& text) {
-  size_t width = 0;
-  for (const std::string& row : text) width = std::max(width, row.size());
-  const std::string pad((80 - width - 4) / 2, ' ');
-  auto repeat = [](const char* glyph, size_t count) {
-    std::string out;
-    for (size_t i = 0; i < count; ++i) out += glyph;
-    return out;
-  };
-  std::vector<std::string> rows = {pad + "┌" + repeat("─", width + 2) + "╖"};
-  for (const std::string& row : text) {
-    rows.push_back(pad + "│ " + row + std::string(width - row.size(), ' ') + " ║");
-  }
-  rows.push_back(pad + "╘" + repeat("═", width + 2) + "╝");
-  return rows;
-}
-
-// The first row of a notice box of `rows` text rows.
-int NoticeTop(size_t rows) {
-  return (25 - static_cast<int>(rows) - 2) / 2 + 1;
 }
 
 class NoticesTest : public LauncherTest {
@@ -100,11 +78,18 @@ TEST_F(NoticesTest, AProgramThatCannotStartIsNamedAndTheLauncherGoesOn) {
     fs::remove(dir / "DSP.WAD");
     WriteBrokenProgram(c.program);
     EXPECT_EQ(Launch(c.keys), kWaitedForKey);
-    const std::string name = ProgramFileName(c.program) + ": ";
-    const std::string second = ScreenText(22, NoticeTop(2) + 2, 40);
-    EXPECT_EQ(ScreenText(22, NoticeTop(2) + 1, 37), "│ The program could not be started: ║")
+    // The heading, and on the row below the program as found (the case the file system
+    // keeps) and the system's reason.
+    const std::string name = UpperDosName(ProgramFileName(c.program) + ": ");
+    int heading = 0;
+    for (int row = 1; row <= 25 && !heading; ++row) {
+      if (ScreenRow(row).find("│ The program could not be started: ") != std::string::npos) {
+        heading = row;
+      }
+    }
+    ASSERT_NE(heading, 0) << ScreenDump();
+    EXPECT_NE(UpperDosName(ScreenRow(heading + 1)).find("│ " + name), std::string::npos)
         << ScreenDump();
-    EXPECT_EQ(second.substr(0, name.size() + 4), "│ " + name) << ScreenDump();
 
     // Each notice takes one key, then the whole screen is back and keys act again.
     std::string keys = c.keys + "x" + std::string(c.after.size(), 'x');

@@ -45,12 +45,17 @@ class FirstStart(LauncherCase):
 
     def test_without_a_working_command_interpreter_stops_with_error_2(self):
         # COMSPEC names nothing, so the first settings file is never copied and the load
-        # finds no file.
-        session = self.launch(comspec=os.path.join(self.dir, "nowhere", "COMMAND.COM"))
+        # finds no file. One line on standard error says why.
+        comspec = os.path.join(self.dir, "nowhere", "COMMAND.COM")
+        session = self.launch(comspec=comspec)
         self.assertEqual(session.wait_exit(), 2)
         screen = session.settle()
         self.assertTrue(any(re.fullmatch(r"Runtime error 002 at [0-9A-F]{4}:[0-9A-F]{4}\.\s*", r)
                             for r in screen.rows), screen.dump())
+        line = ("bhrstart: cannot make bhrstart.cfg: COMSPEC=%s: No such file or directory"
+                % comspec)
+        after = "".join(screen.rows).split("Runtime error 002", 1)[1]
+        self.assertIn(line, re.sub(r"\s+", " ", after[after.index("bhrstart:"):]), screen.dump())
         self.assertFalse(os.path.exists(self.path("bhrstart.cfg")))
         self.assertTerminalRestored(session)
 

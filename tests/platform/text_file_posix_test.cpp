@@ -20,6 +20,7 @@
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "platform/text_file_fixture.h"
+#include "support/devices_posix.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -304,32 +305,32 @@ Outcome RunCutOff(const std::function<void()>& body) {
 TEST_F(TextFilePosixTest, WhatIsNoFileIsRefusedWithoutWaiting) {
   fs::create_directory(dir / "elsewhere");
   ASSERT_EQ(mkfifo((dir / "elsewhere" / "pipe").c_str(), 0644), 0);
+  const std::string zero = DeviceForTest(dir / "elsewhere", "zero");
+  const std::string null = DeviceForTest(dir / "elsewhere", "null");
   struct Case {
     const char* what;
     const char* name;    // the entry in the working directory
-    const char* fifoOr;  // nullptr: a pipe of its own; else the link's target
+    std::string linkTo;  // "": a pipe of its own
     bool write;
     const char* reason;
   };
   const std::vector<Case> cases = {
-      {"pipe read", "bhrstart.cfg", nullptr, false,
+      {"pipe read", "bhrstart.cfg", "", false, "bhrstart.cfg is a named pipe, not a regular file"},
+      {"pipe written", "bhrstart.cfg", "", true,
        "bhrstart.cfg is a named pipe, not a regular file"},
-      {"pipe written", "bhrstart.cfg", nullptr, true,
-       "bhrstart.cfg is a named pipe, not a regular file"},
-      {"pipe found ignoring case", "CHSTR", nullptr, false,
-       "CHSTR is a named pipe, not a regular file"},
+      {"pipe found ignoring case", "CHSTR", "", false, "CHSTR is a named pipe, not a regular file"},
       {"link to a pipe, written", "Bhrstart.bak", "elsewhere/pipe", true,
        "Bhrstart.bak leads to a named pipe, not a regular file"},
-      {"link to /dev/zero, read", "bhrstart.cfg", "/dev/zero", false,
+      {"link to /dev/zero, read", "bhrstart.cfg", zero, false,
        "bhrstart.cfg leads to a character device, not a regular file"},
-      {"link to /dev/null, written", "bhr.bat", "/dev/null", true,
+      {"link to /dev/null, written", "bhr.bat", null, true,
        "bhr.bat leads to a character device, not a regular file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::path entry = dir / c.name;
-    if (c.fifoOr) {
-      fs::create_symlink(c.fifoOr, entry);
+    if (!c.linkTo.empty()) {
+      fs::create_symlink(c.linkTo, entry);
     } else {
       ASSERT_EQ(mkfifo(entry.c_str(), 0644), 0);
     }
@@ -349,10 +350,11 @@ TEST_F(TextFilePosixTest, WhatIsNoFileIsRefusedWithoutWaiting) {
     });
     EXPECT_EQ(outcome.code, kOutcomeRefused);
     EXPECT_EQ(outcome.reason, c.reason);
-    EXPECT_EQ(fs::is_symlink(entry), c.fifoOr != nullptr);
-    if (c.fifoOr) EXPECT_EQ(fs::read_symlink(entry), c.fifoOr);
+    EXPECT_EQ(fs::is_symlink(entry), !c.linkTo.empty());
+    if (!c.linkTo.empty()) EXPECT_EQ(fs::read_symlink(entry), c.linkTo);
     EXPECT_TRUE(fs::is_fifo(dir / "elsewhere" / "pipe"));
-    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_TRUE(fs::is_character_file(zero));
+    EXPECT_TRUE(fs::is_character_file(null));
     EXPECT_TRUE(HiddenEntries().empty());
     fs::remove(entry);
   }
