@@ -157,17 +157,15 @@ TEST_F(EngineTest, F9NamesTheEngineShowsItsLineAndEveryChange) {
   EXPECT_EQ(Run([] { ShowGameCommandLine(); }), kReturned);
   const std::string engineRow = "Engine: dsda-doom (" + port + ")";
   const std::string line = port + " -warp 2 2 -turbo 255 -file DLV.WAD DFL.WAD";
-  // The line is cut at the box's 76 columns.
-  std::vector<std::string> expected = {engineRow,
-                                       "",
-                                       line.substr(0, 76),
-                                       line.substr(76),
-                                       "",
-                                       "-devparm left out",
-                                       "turbo 300 -> 255",
-                                       "MYMAP.WAD missing, left out",
-                                       "",
-                                       "Length: " + std::to_string(line.size()) + " characters"};
+  // Rows are cut at the box's 76 columns.
+  std::vector<std::string> expected;
+  for (const std::string& text : {engineRow, line}) {
+    for (size_t at = 0; at < text.size(); at += 76) expected.push_back(text.substr(at, 76));
+    expected.emplace_back();
+  }
+  expected.insert(expected.end(),
+                  {"-devparm left out", "turbo 300 -> 255", "MYMAP.WAD missing, left out", "",
+                   "Length: " + std::to_string(line.size()) + " characters"});
   for (std::string& row : expected) row.erase(row.find_last_not_of(' ') + 1);
   std::vector<std::string> shown;
   for (int row = 1; row <= 25; ++row) {

@@ -8,6 +8,7 @@
 #include "core/start_values.h"
 #include "core/window_table.h"
 #include "platform/console.h"
+#include "support/host.h"
 #include "support/test_support.h"
 
 namespace {
@@ -423,8 +424,8 @@ TEST_F(SelectionTest, ExtrasStartTheirActions) {
 
   // The two merge steps run their tools with the commands exactly as written, where the
   // tool is there.
-  WriteFile("deusf", "#!/bin/sh\n");
-  std::filesystem::permissions(dir / "deusf", std::filesystem::perms::owner_all);
+  WriteFile(ProgramFileName("deusf"), "#!/bin/sh\n");
+  std::filesystem::permissions(dir / ProgramFileName("deusf"), std::filesystem::perms::owner_all);
   struct Case {
     int item;
     std::string command;

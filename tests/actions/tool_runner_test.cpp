@@ -282,8 +282,8 @@ std::vector<std::string> NoticeText() {
 // The merge steps of the EXTRA BHR STUFF window as the launcher has them.
 TEST_F(ToolRunnerTest, WithoutDeusfDeutexMergesWithTheNamesAsSpelledOnDisk) {
   auto program = [this](const char* name) {
-    WriteFile(name, "#!/bin/sh\n");
-    std::filesystem::permissions(dir / name, std::filesystem::perms::owner_all);
+    WriteFile(ProgramFileName(name), "#!/bin/sh\n");
+    std::filesystem::permissions(dir / ProgramFileName(name), std::filesystem::perms::owner_all);
   };
   WriteFile("bhrsprt0.wad", "PWAD");
   WriteFile("BHRFLAT0.WAD", "PWAD");
@@ -315,8 +315,9 @@ TEST_F(ToolRunnerTest, WithNeitherMergeToolTheNoticeSaysWhatToInstall) {
 }
 
 TEST_F(ToolRunnerTest, BuildExecutableWithAPortPatchesNothing) {
-  WriteFile("chocolate-doom", "#!/bin/sh\n");
-  std::filesystem::permissions(dir / "chocolate-doom", std::filesystem::perms::owner_all);
+  WriteFile(ProgramFileName("chocolate-doom"), "#!/bin/sh\n");
+  std::filesystem::permissions(dir / ProgramFileName("chocolate-doom"),
+                               std::filesystem::perms::owner_all);
   WriteFile("doom.exe", "game executable");
   struct Case {
     bool patch;

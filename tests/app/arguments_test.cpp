@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/host.h"
+
 namespace {
 
 struct Answer {
@@ -81,7 +83,7 @@ TEST(ArgumentsTest, AnyOtherArgumentIsOneLineOnStandardError) {
 
 TEST(ArgumentsTest, EngineNamesTheProgramThatPlaysOrIsRefused) {
   // A path is taken as it is; a name is looked up as the built-in interpreter looks it up.
-  const std::string program = BHR_TEST_STANDINS "/record_args";
+  const std::string program = StandInProgram("record_args");
   Answer given = AnswerFor({"--engine", program.c_str()});
   EXPECT_FALSE(given.exitCode.has_value());
   EXPECT_EQ(given.engine, program);
