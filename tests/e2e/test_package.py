@@ -27,8 +27,16 @@ EXPECTED_FILES = [
     DOC + "examples/demo/DEX.WAD",
     DOC + "examples/demo/doom",
 ]
-# The demo's stand-ins for the game and its tools: the only runnable files beside the binary.
-STAND_INS = ["doom", "ipxsetup", "sersetup", "deusf", "DEHACKED"]
+
+
+def demo_files():
+    """{name: runnable} of the demo game directory as checked in (its stand-ins for the game
+    and its tools are the runnable ones)."""
+    folder = os.path.join(ROOT, "demo")
+    return {n: os.access(os.path.join(folder, n), os.X_OK)
+            for n in os.listdir(folder) if n != ".gitattributes"}
+
+
 TOOLS = ("cmake", "cpack", "dpkg-deb", "dpkg-shlibdeps", "file", "lintian", "readelf")
 
 
@@ -116,7 +124,13 @@ class Package(unittest.TestCase):
             self.assertIn(path, entries)
         # Standard permissions whatever the checkout's umask: only the binary and the demo's
         # stand-ins are runnable, nothing is group-writable.
-        runnable = {"./usr/games/bhrstart"} | {DOC + "examples/demo/" + s for s in STAND_INS}
+        demo = demo_files()
+        self.assertTrue(demo["doom"])
+        packaged = {p[len(DOC + "examples/demo/"):] for p in entries
+                    if p.startswith(DOC + "examples/demo/")} - {""}
+        self.assertEqual(packaged, set(demo))
+        runnable = {"./usr/games/bhrstart"} | {DOC + "examples/demo/" + n
+                                               for n, x in demo.items() if x}
         for path, mode in entries.items():
             if mode.startswith("d"):
                 self.assertEqual(mode, "drwxr-xr-x", path)
