@@ -318,7 +318,6 @@ TEST_F(ToolRunnerTest, BuildExecutableWithAPortPatchesNothing) {
   WriteFile(ProgramFileName("chocolate-doom"), "#!/bin/sh\n");
   std::filesystem::permissions(dir / ProgramFileName("chocolate-doom"),
                                std::filesystem::perms::owner_all);
-  WriteFile("doom.exe", "game executable");
   struct Case {
     bool patch;
     std::vector<std::string> notice;
