@@ -25,6 +25,7 @@
 #include "platform/fatal.h"
 #include "platform/headless_console.h"
 #include "platform/process.h"
+#include "platform/process_seam.h"
 #include "platform/program_recorder.h"
 #include "tests/support/settings_file.h"
 
@@ -182,6 +183,9 @@ static void SetUpOnce() {
   done = true;
   EnterScratchDirectory("launcher");
   unsetenv("COMSPEC");
+  // The machine's own game and ports stay out: the same input finds the same programs.
+  UseGamesFolder("");
+  setenv("PATH", "/nonexistent", 1);
   RecordOutsidePrograms(&programs);
   for (int line = 1; line <= 60; ++line) {
     docText += "Line " + std::to_string(line) + " of the BRASSHOLLOWRUN notes" +
