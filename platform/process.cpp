@@ -118,6 +118,19 @@ std::string RunCommand(std::string_view command, bool startPrograms) {
   return reason.empty() ? reason : ShownProgramName(program) + ": " + reason;
 }
 
+// Runs `start` with the terminal handed to the outside program: the screen as drawn so far on
+// it, its normal mode, and the keys that end the launcher the program's; then takes it back.
+template <typename Start>
+std::string WithTerminalGiven(Start start) {
+  PresentScreen();
+  CurrentConsoleBackend().Suspend();
+  HostIgnoreBreak();
+  std::string failure = start();
+  HostRestoreBreak();
+  CurrentConsoleBackend().Resume();
+  return failure;
+}
+
 }  // namespace
 
 std::string RunCommandInterpreter(std::string_view parameters) {
@@ -125,22 +138,14 @@ std::string RunCommandInterpreter(std::string_view parameters) {
     commandRecorder(parameters);
     return {};
   }
-  PresentScreen();
-  CurrentConsoleBackend().Suspend();
-  HostIgnoreBreak();
-  std::string failure;
-  if (BuiltInInterpreterRuns()) {
-    failure = RunBuiltInInterpreter(CommandOf(parameters));
-  } else {
+  return WithTerminalGiven([parameters]() -> std::string {
+    if (BuiltInInterpreterRuns()) return RunBuiltInInterpreter(CommandOf(parameters));
     std::string comspec = std::getenv("COMSPEC");
     lastEnding = {};
     std::string reason = HostStartInterpreter(comspec, parameters);
     if (reason.empty()) SayHowItEnded(comspec);
-    if (!reason.empty()) failure = "COMSPEC=" + comspec + ": " + reason;
-  }
-  HostRestoreBreak();
-  CurrentConsoleBackend().Resume();
-  return failure;
+    return reason.empty() ? reason : "COMSPEC=" + comspec + ": " + reason;
+  });
 }
 
 std::string RunProgram(const std::vector<std::string>& words) {
@@ -149,13 +154,10 @@ std::string RunProgram(const std::vector<std::string>& words) {
     programRecorder(words);
     return {};
   }
-  PresentScreen();
-  CurrentConsoleBackend().Suspend();
-  HostIgnoreBreak();
-  std::string reason = StartAndWait(words[0], words);
-  HostRestoreBreak();
-  CurrentConsoleBackend().Resume();
-  return reason.empty() ? reason : ShownProgramName(words[0]) + ": " + reason;
+  return WithTerminalGiven([&words]() -> std::string {
+    std::string reason = StartAndWait(words[0], words);
+    return reason.empty() ? reason : ShownProgramName(words[0]) + ": " + reason;
+  });
 }
 
 std::string FinalProgramName(std::string_view path) {

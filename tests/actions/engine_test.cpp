@@ -167,15 +167,6 @@ TEST_F(EngineTest, F9NamesTheEngineShowsItsLineAndEveryChange) {
                   {"-devparm left out", "turbo 300 -> 255", "MYMAP.WAD missing, left out", "",
                    "Length: " + std::to_string(line.size()) + " characters"});
   for (std::string& row : expected) row.erase(row.find_last_not_of(' ') + 1);
-  std::vector<std::string> shown;
-  for (int row = 1; row <= 25; ++row) {
-    const std::string text = ScreenRow(row);
-    const size_t left = text.find("│ ");
-    const size_t right = text.rfind(" ║");
-    if (left == std::string::npos || right == std::string::npos || right < left) continue;
-    std::string inside = text.substr(left + 4, right - left - 4);
-    inside.erase(inside.find_last_not_of(' ') + 1);
-    shown.push_back(inside);
-  }
+  const std::vector<std::string> shown = NoticeText();
   EXPECT_EQ(shown, expected) << ScreenDump();
 }

@@ -78,20 +78,6 @@ class NetworkTest : public LauncherTest {
     if (started.rfind(launcher.engineProgram + " ", 0) != 0) return "(not the engine) " + started;
     return started.substr(launcher.engineProgram.size() + 1);
   }
-  // The text inside a framed box's sides, row by row, blanks at the end left out.
-  std::vector<std::string> BoxText() {
-    std::vector<std::string> shown;
-    for (int row = 1; row <= 25; ++row) {
-      const std::string text = ScreenRow(row);
-      const size_t left = text.find("│ ");
-      const size_t right = text.rfind(" ║");
-      if (left == std::string::npos || right == std::string::npos || right < left) continue;
-      std::string inside = text.substr(left + 4, right - left - 4);
-      inside.erase(inside.find_last_not_of(' ') + 1);
-      shown.push_back(inside);
-    }
-    return shown;
-  }
 };
 
 TEST_F(NetworkTest, WaitForCallHostsAndCallJoinsTheAddress) {
@@ -160,9 +146,9 @@ TEST_F(NetworkTest, TheBoxAsksWhetherToHostOrToJoin) {
   launcher.players[2] = launcher.connectSerial = 1;
   launcher.phoneNumber = "[::1]:2342";
   EXPECT_EQ(Launched(Key::Esc), "");
-  EXPECT_EQ(BoxText(), (std::vector<std::string>{"Network game with crispy-doom", "",
-                                                 "> Host a game for 2 players",
-                                                 "  Join a game at [::1]:2342"}))
+  EXPECT_EQ(NoticeText(), (std::vector<std::string>{"Network game with crispy-doom", "",
+                                                    "> Host a game for 2 players",
+                                                    "  Join a game at [::1]:2342"}))
       << ScreenDump();
 }
 
@@ -174,9 +160,10 @@ TEST_F(NetworkTest, NoGameWithoutNetworkPlayOrAnAddressToCall) {
   launcher.engineProgram = Port("dsda-doom");
   launcher.players[2] = launcher.connectModem = launcher.modemWait = 1;
   EXPECT_EQ(Launched("x"), "");
-  EXPECT_EQ(BoxText(), (std::vector<std::string>{
-                           "dsda-doom has no network play.",
-                           "Ports here that have it: crispy-doom, woof (bhrstart --engine NAME)."}))
+  EXPECT_EQ(NoticeText(),
+            (std::vector<std::string>{
+                "dsda-doom has no network play.",
+                "Ports here that have it: crispy-doom, woof (bhrstart --engine NAME)."}))
       << ScreenDump();
 
   // A call to a phone number: the port needs the host's address.
@@ -184,10 +171,10 @@ TEST_F(NetworkTest, NoGameWithoutNetworkPlayOrAnAddressToCall) {
   launcher.modemWait = 0;
   launcher.modemCall = 1;
   EXPECT_EQ(Launched("x"), "");
-  EXPECT_EQ(BoxText(), (std::vector<std::string>{
-                           "Type the host's address to call, in place of \"1-800-5550199\":",
-                           "an IP address or a host name with a dot, with :port after it if the",
-                           "host's port is not 2342."}))
+  EXPECT_EQ(NoticeText(), (std::vector<std::string>{
+                              "Type the host's address to call, in place of \"1-800-5550199\":",
+                              "an IP address or a host name with a dot, with :port after it if the",
+                              "host's port is not 2342."}))
       << ScreenDump();
 }
 
@@ -200,7 +187,7 @@ TEST_F(NetworkTest, F9ShowsTheRoleAboveTheLine) {
   const std::string line = port + " -privateserver -nodes 3 -deh BHR19.DEH";
   // Rows longer than the box's 76 columns go on in the next row.
   const std::string engine = "Engine: chocolate-doom (" + port + ")";
-  std::vector<std::string> shown = BoxText();
+  std::vector<std::string> shown = NoticeText();
   ASSERT_GE(shown.size(), 5u) << ScreenDump();
   EXPECT_EQ(shown[0] + shown[1], engine);
   EXPECT_EQ(shown[2], "Host for 3 players on port 2342");

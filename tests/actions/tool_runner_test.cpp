@@ -264,21 +264,6 @@ TEST_F(ToolRunnerTest, VersionBoxKeys) {
 
 }  // namespace
 
-// The text inside the framed notice's sides, row by row, blanks at the end left out.
-std::vector<std::string> NoticeText() {
-  std::vector<std::string> shown;
-  for (int row = 1; row <= 25; ++row) {
-    const std::string text = ScreenRow(row);
-    const size_t left = text.find("│ ");
-    const size_t right = text.rfind(" ║");
-    if (left == std::string::npos || right == std::string::npos || right < left) continue;
-    std::string inside = text.substr(left + 4, right - left - 4);
-    inside.erase(inside.find_last_not_of(' ') + 1);
-    shown.push_back(inside);
-  }
-  return shown;
-}
-
 // The merge steps of the EXTRA BHR STUFF window as the launcher has them.
 TEST_F(ToolRunnerTest, WithoutDeusfDeutexMergesWithTheNamesAsSpelledOnDisk) {
   auto program = [this](const char* name) {

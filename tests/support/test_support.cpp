@@ -126,6 +126,20 @@ void LauncherTest::WriteGameFiles() {
   }
 }
 
+std::vector<std::string> NoticeText() {
+  std::vector<std::string> shown;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    const std::string text = ScreenRow(row);
+    const size_t left = text.find("│ ");
+    const size_t right = text.rfind(" ║");
+    if (left == std::string::npos || right == std::string::npos || right < left) continue;
+    std::string inside = text.substr(left + 4, right - left - 4);
+    inside.erase(inside.find_last_not_of(' ') + 1);
+    shown.push_back(inside);
+  }
+  return shown;
+}
+
 std::string ScreenText(int column, int row, int length) {
   std::string out;
   for (int c = column; c < column + length && c <= kScreenColumns; ++c) {

@@ -79,6 +79,9 @@ class LauncherTest : public ::testing::Test {
 
 // The screen as UTF-8 text, one string per row (80 glyphs each).
 std::vector<std::string> ScreenRows();
+// The text between the sides ("│ " and " ║") of the framed notice on the screen, row by row,
+// blanks at the end left out.
+std::vector<std::string> NoticeText();
 std::string ScreenRow(int row);  // 1-based
 // Colours of a row, one hexadecimal digit per cell.
 std::string ForegroundRow(int row);
