@@ -18,7 +18,7 @@ constexpr int FileNotFound = 2, PathNotFound = 3, AccessDenied = 5, DiskWriteFau
 // Where a failure happened, reported as SSSS:OOOO. One value per kind of operation.
 namespace FailPlace {
 constexpr unsigned Create = 0x0001, Open = 0x0002, Read = 0x0003, Write = 0x0004, Close = 0x0005,
-                   Number = 0x0006, Console = 0x0007;
+                   Number = 0x0006;
 }
 
 // "Runtime error 002 at 0000:0002." for error 2 at place 2.
