@@ -50,6 +50,7 @@ const ToggleItem toggleItems[] = {
 
 // One key without echo; a key from low to high becomes the digit, any other keeps the old one.
 void ReadDigit(std::string& digit, char low, char high) {
+  ShowTypingCursor();
   int key = ReadKey();
   if (key >= low && key <= high) digit.assign(1, static_cast<char>(key));
 }
@@ -110,6 +111,7 @@ void SelectSkill() {
     launcher.skillOn = 0;
     return;
   }
+  ShowTypingCursor();
   int key = ReadKey();
   if (key >= '1' && key <= '5') launcher.skillValue = key - '0';
   launcher.skillOn = launcher.skillValue > 0 ? 1 : 0;

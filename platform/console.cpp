@@ -161,6 +161,7 @@ void PresentScreen() {
 int GetKey() {
   PresentScreen();
   FillKeys(true);
+  console.cursorShown = false;
   unsigned char key = static_cast<unsigned char>(pendingKeys.front());
   pendingKeys.erase(0, 1);
   if (key == KeyCode::CtrlC) BreakProgram();
@@ -181,6 +182,7 @@ void WaitUntilKeyWaiting() {
 std::string GetLine() {
   std::string line;
   for (;;) {
+    ShowTypingCursor();
     int key = GetKey();
     if (key == KeyCode::Extended) {
       GetKey();  // the scan code of a key without a character: not part of a line
@@ -203,6 +205,10 @@ std::string GetLine() {
       WriteText(static_cast<char>(key));
     }
   }
+}
+
+void ShowTypingCursor() {
+  console.cursorShown = true;
 }
 
 std::optional<int32_t> GetNumber() {

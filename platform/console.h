@@ -44,6 +44,9 @@ struct ConsoleScreen {
   int cursorRow = 1;
   int textColour = LightGrey;
   int backColour = Black;
+  // The terminal shows its cursor at the console cursor; hidden otherwise, since it would only
+  // stand on the last cell drawn.
+  bool cursorShown = false;
 };
 
 // The buffer every console operation writes; the renderer presents it.
@@ -72,6 +75,10 @@ void WaitUntilKeyWaiting();
 // takes its first word as a whole number; nothing when the word is no such number.
 std::string GetLine();
 std::optional<int32_t> GetNumber();
+
+// The terminal cursor shows only while the user types a value: throughout GetLine and
+// GetNumber, and for the next key read after ShowTypingCursor (a digit typed at its place).
+void ShowTypingCursor();
 
 // Sends the buffer to the terminal (only the cells that changed). Called before every wait
 // and before an outside program starts.

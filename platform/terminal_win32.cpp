@@ -64,17 +64,24 @@ std::string readyKeys;  // decoded keys not yet handed to the console
 // An outside program had the console: the first clear of the screen clears the whole window,
 // also beyond the launcher's 80x25.
 bool clearWindowOnClear = false;
+int cursorShown = -1;  // the console shows its cursor (1) or not (0); -1 = not known
+
+// The cursor shown or hidden, in the size the console had.
+void SetCursorShown(bool shown) {
+  CONSOLE_CURSOR_INFO cursor = found.cursor;
+  cursor.bVisible = shown ? TRUE : FALSE;
+  if (cursor.dwSize == 0) cursor.dwSize = 25;
+  SetConsoleCursorInfo(output, &cursor);
+  cursorShown = shown ? 1 : 0;
+}
 
 // The launcher's own settings: key events with Ctrl-C as a key, window-size events, the
-// screen's code page, a visible cursor.
+// screen's code page. The cursor follows the screen from the next presentation on.
 void TakeConsole() {
   SetConsoleMode(input, rawInputMode);
   SetConsoleCP(kScreenCodePage);
   SetConsoleOutputCP(kScreenCodePage);
-  CONSOLE_CURSOR_INFO cursor = found.cursor;
-  cursor.bVisible = TRUE;
-  if (cursor.dwSize == 0) cursor.dwSize = 25;
-  SetConsoleCursorInfo(output, &cursor);
+  cursorShown = -1;
 }
 
 void GiveConsoleBack() {
@@ -250,6 +257,7 @@ void Win32ConsoleBackend::Present(const ConsoleScreen& screen) {
       static_cast<SHORT>(origin.X + std::clamp(screen.cursorColumn, 1, kScreenColumns) - 1),
       static_cast<SHORT>(origin.Y + std::clamp(screen.cursorRow, 1, kScreenRows) - 1)};
   SetConsoleCursorPosition(output, cursor);
+  if (cursorShown != (screen.cursorShown ? 1 : 0)) SetCursorShown(screen.cursorShown);
 }
 
 void Win32ConsoleBackend::ReadKeys(std::string& keys, bool wait) {

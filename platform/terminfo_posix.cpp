@@ -136,6 +136,8 @@ TerminalStrings LoadTerminalStrings(bool utf8, KeyDecoder& decoder) {
   caps.clear = PaddedCapability("clear");
   if (caps.clear.empty()) caps.clear = "\x1b[H\x1b[2J";
   caps.cursorVisible = PaddedCapability("cnorm");
+  caps.cursorHidden = PaddedCapability("civis");
+  if (caps.cursorVisible.empty()) caps.cursorHidden.clear();  // hidden for good otherwise
   caps.lastCellScrolls = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
   if (std::string bel = PaddedCapability("bel"); !bel.empty()) strings.bellBytes = bel;
   strings.modes = LoadModeStrings(true, address.compare(0, 2, "\x1b[") == 0, caps.clear);

@@ -48,10 +48,12 @@ class Output(LauncherCase):
             f.write("#!/bin/sh\nprintf '%s'\ntouch ran\n" % output)
         os.chmod(path, 0o755)
 
-    def modes(self, session, rows=25):
+    def modes(self, session, rows=25, cursor_shown=True):
+        """The modes as tmux sees them, and as they should be; the cursor is hidden while the
+        launcher shows its screen (`cursor_shown` False) and shown once it has ended."""
         values = session.tmux("display-message", "-p", "-t", "bhr",
                               " ".join("#{%s}" % f for f in MODE_FLAGS)).split()
-        expected = ["0", "0", "0", "0", "0", "1", "1", "0", str(rows - 1)]
+        expected = ["0", "0", "0", "0", "0", "1", "1" if cursor_shown else "0", "0", str(rows - 1)]
         return dict(zip(MODE_FLAGS, values)), dict(zip(MODE_FLAGS, expected))
 
     def test_padding_never_reaches_the_screen(self):
@@ -115,7 +117,7 @@ class Output(LauncherCase):
                 after = session.wait_for("*MAP*")
                 self.assertEqual(after.rows, before.rows, after.dump())
                 self.assertEqual(looks(after), looks(before))
-                got, expected = self.modes(session)
+                got, expected = self.modes(session, cursor_shown=False)
                 self.assertEqual(got, expected)
                 session.press("Escape")
                 self.assertEqual(session.wait_exit(), 0)

@@ -207,4 +207,37 @@ TEST_F(ConsoleTest, GetNumberTakesTheFirstWordOfTheFirstLineWithOne) {
   }
 }
 
+TEST_F(ConsoleTest, TheCursorShowsOnlyWhileAValueIsTyped) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    void (*read)();
+    std::vector<std::string> cursorAtKeys;  // as the headless console notes it
+  };
+  const std::vector<Case> cases = {
+      {"a plain key read", "a", [] { GetKey(); }, {"-"}},
+      {"one typed key, then a plain read",
+       "ab",
+       [] {
+         ShowTypingCursor();
+         GetKey();
+         GetKey();
+       },
+       {"+10,5", "-"}},
+      {"a line follows its echo",
+       "ab\b\r",
+       [] { GetLine(); },
+       {"+10,5", "+11,5", "+12,5", "+11,5"}},
+      {"a number", "7\r", [] { GetNumber(); }, {"+10,5", "+11,5"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessConsole& keys = StartHeadlessConsole(c.keys);
+    MoveCursor(10, 5);
+    c.read();
+    EXPECT_EQ(keys.cursorAtKeys, c.cursorAtKeys);
+    EXPECT_FALSE(console.cursorShown);  // hidden again once the value is in
+  }
+}
+
 }  // namespace
