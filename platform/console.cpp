@@ -154,6 +154,16 @@ void ClearScreen() {
   console.cursorRow = 1;
 }
 
+int RowBelowDrawing() {
+  for (int row = kScreenRows; row >= 1; --row) {
+    for (const Cell& cell : console.cells[row - 1]) {
+      bool blank = cell.glyph == ' ' || cell.glyph == 0 || cell.glyph == 255;
+      if (!blank || cell.bg != Black) return row + 1;
+    }
+  }
+  return 1;
+}
+
 void PresentScreen() {
   backend->Present(console);
 }

@@ -62,6 +62,10 @@ void WriteText(char character);
 void WriteLine(std::string_view text);
 void ClearScreen();
 
+// The row under the lowest row that shows anything (a glyph, or a background other than
+// black): 1 on a blank screen, kScreenRows + 1 when the last row shows something.
+int RowBelowDrawing();
+
 // Keyboard. GetKey blocks and returns one character 0-255; a key without a character gives
 // 0 and then its scan code. KeyWaiting never blocks. WaitUntilKeyWaiting blocks without
 // reading. Each of them first presents the screen.

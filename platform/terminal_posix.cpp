@@ -92,29 +92,37 @@ std::string ModeReset(bool alternateScreen) {
   return ModeReset(strings, alternateScreen, TerminalSize(size) ? size.ws_row : kScreenRows);
 }
 
-// Where the cursor goes when the terminal is given back: at the console cursor, or below the
-// notice of a terminal that is too small.
-int ClosingCell() {
-  if (tooSmall) {
-    winsize size;
-    int width = TerminalSize(size) ? size.ws_col : kScreenColumns;
-    int noticeRows = (static_cast<int>(sizeof kTooSmallNotice) - 1 + width - 1) / width;
-    return std::min(noticeRows, kScreenRows - 1) * kScreenColumns;
-  }
+// Below the notice of a terminal that is too small.
+std::string MoveBelowNotice() {
+  winsize size;
+  int width = TerminalSize(size) ? size.ws_col : kScreenColumns;
+  int noticeRows = (static_cast<int>(sizeof kTooSmallNotice) - 1 + width - 1) / width;
+  return renderer.caps.moveTo[std::min(noticeRows, kScreenRows - 1)][0];
+}
+
+// Where the cursor goes when the launcher ends on its own: at the console cursor, which Esc,
+// Ctrl-C and the fatal stop have put at the start of a clean line.
+std::string ClosingMove() {
+  if (tooSmall) return MoveBelowNotice();
   int column = std::clamp(console.cursorColumn, 1, kScreenColumns);
   int row = std::clamp(console.cursorRow, 1, kScreenRows);
-  return (row - 1) * kScreenColumns + column - 1;
+  return renderer.caps.moveTo[row - 1][column - 1];
 }
 
-std::string ClosingMove() {
-  int cell = ClosingCell();
-  return renderer.caps.moveTo[cell / kScreenColumns][cell % kScreenColumns];
+// Where the shell's prompt goes when a signal ends the launcher or stops it: the start of the
+// line under what the launcher drew, or a new line after the bottom row while what an outside
+// program left may still show.
+std::string MoveBelowScreen() {
+  if (tooSmall) return MoveBelowNotice();
+  int row = suspended || renderer.clearDue ? kScreenRows + 1 : RowBelowDrawing();
+  if (row > kScreenRows) return renderer.caps.moveTo[kScreenRows - 1][0] + "\r\n";
+  return renderer.caps.moveTo[row - 1][0];
 }
 
-// The handlers' bytes follow the terminal's size (the scroll region) and the console cursor.
+// The handlers' bytes follow the terminal's size (the scroll region) and the screen.
 void KeepHandlerBytes() {
   KeepEndingBytes(ModeReset(false), ModeReset(true));
-  KeepClosingMove(ClosingMove());
+  KeepClosingMove(MoveBelowScreen());
 }
 
 // The terminal cleared: the notice on a terminal that is too small, else every cell is sent
@@ -133,17 +141,12 @@ void RepaintTerminal() {
   if (!tooSmall) terminalBackend.Present(console);
 }
 
-// What gives the terminal back at the end: its modes, and the cursor where the launcher's
-// last screen wants it.
-std::string GivingBack() {
-  return ModeReset(false) + ClosingMove();
-}
-
-// A job-control stop (Ctrl-Z, SIGTSTP): the terminal is given back as at the end, the
-// launcher stops, and once continued it takes the terminal again and repaints.
+// A job-control stop (Ctrl-Z, SIGTSTP): the terminal is given back as at the end, with the
+// shell's lines below the screen, the launcher stops, and once continued it takes the
+// terminal again and repaints.
 void StopForJobControl() {
   if (!tooSmall) terminalBackend.Present(console);
-  WriteAll(GivingBack());
+  WriteAll(ModeReset(false) + MoveBelowScreen());
   if (!GiveModesBack()) GiveUpTerminal("cannot give the terminal its modes back");
   StopUntilContinued();
 }
@@ -211,7 +214,7 @@ void TerminalBackend::Present(const ConsoleScreen& screen) {
   if (tooSmall || suspended) return;
   std::string bytes = RenderScreen(renderer, screen, CellsWrittenSinceResume());
   if (!bytes.empty()) WriteAll(bytes);
-  KeepClosingMove(ClosingMove());
+  KeepClosingMove(MoveBelowScreen());
 }
 
 void TerminalBackend::ReadKeys(std::string& keys, bool wait) {
@@ -243,6 +246,7 @@ void TerminalBackend::Suspend() {
   WriteAll(renderer.caps.resetColours + renderer.caps.cursorVisible);
   if (!GiveModesBack()) GiveUpTerminal("cannot give the terminal its modes back");
   suspended = true;
+  KeepClosingMove(MoveBelowScreen());
 }
 
 // Back from an outside program: its modes go, and what it left stays on the screen until the
@@ -302,7 +306,7 @@ void StopTerminalConsole() {
   started = false;
   if (!tooSmall && !suspended) terminalBackend.Present(console);
   suspended = false;
-  WriteAll(GivingBack());
+  WriteAll(ModeReset(false) + ClosingMove());
   if (!GiveModesBack() && faultMessage.empty()) {
     faultMessage = std::string("bhrstart: cannot give the terminal its modes back: ") +
                    std::strerror(errno) + "\n";

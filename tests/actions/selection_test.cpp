@@ -357,7 +357,9 @@ TEST_F(SelectionTest, TheCursorShowsAtTheValueBeingTyped) {
     EXPECT_EQ(Enter(c.window, c.item, c.keys), kReturned);
     std::vector<std::string> expected;
     for (const Place& p : c.places) {
-      expected.push_back("+" + std::to_string(20 + p.column) + "," + std::to_string(4 + p.row));
+      std::string place = "+";
+      place += std::to_string(20 + p.column) + ',' + std::to_string(4 + p.row);
+      expected.push_back(place);
     }
     EXPECT_EQ(headless->cursorAtKeys, expected);
     EXPECT_FALSE(console.cursorShown);  // the main loop's next key read hides it again

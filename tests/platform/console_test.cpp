@@ -172,8 +172,10 @@ TEST_F(ConsoleTest, CtrlCAtAKeyReadEndsWithCaretC) {
   Keys("ab\x03");
   MoveCursor(1, 2);
   EXPECT_EQ(Run([] { GetLine(); }), 255);
-  EXPECT_TRUE(RowsAre(2, {"ab^C"}));
-  EXPECT_EQ(console.cursorRow, 3);
+  // On a line of its own under what was typed, and the prompt on a clean line after it.
+  EXPECT_TRUE(RowsAre(2, {"ab", "^C", ""}));
+  EXPECT_EQ(console.cursorColumn, 1);
+  EXPECT_EQ(console.cursorRow, 4);
 }
 
 TEST_F(ConsoleTest, GetNumberTakesTheFirstWordOfTheFirstLineWithOne) {
