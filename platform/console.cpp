@@ -189,7 +189,19 @@ void WaitUntilKeyWaiting() {
   FillKeys(true);
 }
 
-std::string GetLine() {
+namespace {
+
+void EraseEcho(std::string& line) {
+  while (!line.empty()) {
+    line.pop_back();
+    WriteText("\b \b");
+  }
+}
+
+// One typed line, as GetLine describes it. With `wordOwed`, Enter on a line of blanks ends
+// nothing: their echo goes and the entry waits on at its place, so that nothing is echoed
+// beyond the field.
+std::string ReadLine(bool wordOwed) {
   std::string line;
   for (;;) {
     ShowTypingCursor();
@@ -197,6 +209,10 @@ std::string GetLine() {
     if (key == KeyCode::Extended) {
       GetKey();  // the scan code of a key without a character: not part of a line
     } else if (key == KeyCode::Enter) {
+      if (wordOwed && line.find_first_not_of(' ') == std::string::npos) {
+        EraseEcho(line);
+        continue;
+      }
       WriteText('\r');
       WriteText('\n');
       return line;
@@ -206,10 +222,7 @@ std::string GetLine() {
         WriteText("\b \b");
       }
     } else if (key == KeyCode::Esc) {
-      while (!line.empty()) {
-        line.pop_back();
-        WriteText("\b \b");
-      }
+      EraseEcho(line);
     } else if (key >= KeyCode::Space && line.size() < kLineLimit) {
       line.push_back(static_cast<char>(key));
       WriteText(static_cast<char>(key));
@@ -217,21 +230,24 @@ std::string GetLine() {
   }
 }
 
+}  // namespace
+
+std::string GetLine() {
+  return ReadLine(false);
+}
+
 void ShowTypingCursor() {
   console.cursorShown = true;
 }
 
 std::optional<int32_t> GetNumber() {
-  for (;;) {
-    std::string line = GetLine();
-    size_t start = line.find_first_not_of(' ');
-    if (start == std::string::npos) continue;
-    size_t end = line.find(' ', start);
-    // As for a number read from a file, only the word's first 32 characters count.
-    std::string_view word =
-        std::string_view(line).substr(start, std::min(end - start, kNumberTextLimit));
-    int32_t value = 0;
-    if (ParseWholeNumber(word, value)) return value;
-    return std::nullopt;
-  }
+  std::string line = ReadLine(true);
+  size_t start = line.find_first_not_of(' ');
+  size_t end = line.find(' ', start);
+  // As for a number read from a file, only the word's first 32 characters count.
+  std::string_view word =
+      std::string_view(line).substr(start, std::min(end - start, kNumberTextLimit));
+  int32_t value = 0;
+  if (ParseWholeNumber(word, value)) return value;
+  return std::nullopt;
 }

@@ -75,8 +75,9 @@ void WaitUntilKeyWaiting();
 
 // Typed entries with echo at the cursor in the current colours. GetLine: printable
 // characters (at most 126), Backspace erases one, Esc the whole line, Enter ends it and moves
-// to column 1 of the next row. GetNumber reads lines until one holds a non-blank character and
-// takes its first word as a whole number; nothing when the word is no such number.
+// to column 1 of the next row. GetNumber reads a line the same way, but Enter before anything
+// but blanks is typed keeps waiting at the field (the blanks' echo erased); it takes the line's
+// first word as a whole number, nothing when the word is no such number.
 std::string GetLine();
 std::optional<int32_t> GetNumber();
 

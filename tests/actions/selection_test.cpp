@@ -366,6 +366,27 @@ TEST_F(SelectionTest, TheCursorShowsAtTheValueBeingTyped) {
   }
 }
 
+TEST_F(SelectionTest, EnterBeforeANumberKeepsTheEntryAtItsField) {
+  launcher.windowX[MiscOptions] = 10;
+  launcher.windowY[MiscOptions] = 6;
+  for (int item : {2, 5}) {
+    SCOPED_TRACE(item);
+    SetBackColour(Blue);
+    SetTextColour(LightGrey);
+    for (int row = 1; row <= kScreenRows; ++row) {
+      MoveCursor(1, row);
+      WriteText(std::string(row == kScreenRows ? 79 : 80, '.'));
+    }
+    std::vector<std::string> before = ScreenRows();
+    EXPECT_EQ(Enter(MiscOptions, item, "\r  \r\r15\r"), kReturned);
+    EXPECT_EQ(item == 2 ? launcher.timerValue : launcher.turboValue, 15);
+    // Only the field shows the number; every other cell is as it was.
+    int row = 6 + item;
+    before[row - 1].replace(20, 2, "15");
+    EXPECT_EQ(ScreenRows(), before) << ScreenDump();
+  }
+}
+
 TEST_F(SelectionTest, SkillTakesOneKeyAndRemembersItsValue) {
   struct Step {
     std::string keys;

@@ -186,7 +186,9 @@ TEST_F(ConsoleTest, GetNumberTakesTheFirstWordOfTheFirstLineWithOne) {
   };
   const std::vector<Case> cases = {
       {"42\r", 42, 2},
-      {"\r   \r  17 rest of it\r", 17, 4},
+      // Enter before a word keeps waiting at the field: the echo never leaves its row.
+      {"\r   \r  17 rest of it\r", 17, 2},
+      {"  \b\b\r8\r", 8, 2},
       {"-5\r", -5, 2},
       {"+7\r", 7, 2},
       {"$1F\r", 31, 2},
@@ -204,6 +206,7 @@ TEST_F(ConsoleTest, GetNumberTakesTheFirstWordOfTheFirstLineWithOne) {
     MoveCursor(1, 1);
     EXPECT_EQ(GetNumber(), c.number);
     EXPECT_EQ(console.cursorRow, c.rowAfter);
+    EXPECT_TRUE(RowsAre(2, {""}));
     // The rest of the line is gone: the next entry reads a fresh line.
     EXPECT_EQ(GetLine(), "next");
   }
