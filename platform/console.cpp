@@ -54,6 +54,22 @@ void LineFeed() {
   }
 }
 
+// The byte's glyph at the cursor, which then advances, wrapping and scrolling as it must.
+void PutGlyph(unsigned char c) {
+  if (!OnScreen(console.cursorColumn, console.cursorRow)) {
+    ++console.cursorColumn;
+    return;
+  }
+  console.cells[console.cursorRow - 1][console.cursorColumn - 1] =
+      Cell{c, static_cast<unsigned char>(console.textColour),
+           static_cast<unsigned char>(console.backColour)};
+  written.cells[console.cursorRow - 1][console.cursorColumn - 1] = true;
+  if (++console.cursorColumn > kScreenColumns) {
+    console.cursorColumn = 1;
+    LineFeed();
+  }
+}
+
 // The control codes act on the console; every other code is a glyph.
 void PutCharacter(unsigned char c) {
   switch (c) {
@@ -70,19 +86,7 @@ void PutCharacter(unsigned char c) {
       console.cursorColumn = 1;
       return;
     default:
-      break;
-  }
-  if (!OnScreen(console.cursorColumn, console.cursorRow)) {
-    ++console.cursorColumn;
-    return;
-  }
-  console.cells[console.cursorRow - 1][console.cursorColumn - 1] =
-      Cell{c, static_cast<unsigned char>(console.textColour),
-           static_cast<unsigned char>(console.backColour)};
-  written.cells[console.cursorRow - 1][console.cursorColumn - 1] = true;
-  if (++console.cursorColumn > kScreenColumns) {
-    console.cursorColumn = 1;
-    LineFeed();
+      PutGlyph(c);
   }
 }
 
@@ -133,6 +137,10 @@ void WriteText(std::string_view text) {
 
 void WriteText(char character) {
   PutCharacter(static_cast<unsigned char>(character));
+}
+
+void WriteGlyphs(std::string_view text) {
+  for (char c : text) PutGlyph(static_cast<unsigned char>(c));
 }
 
 void WriteLine(std::string_view text) {

@@ -60,6 +60,10 @@ void SetBackColour(int colour);  // low three bits
 void WriteText(std::string_view text);
 void WriteText(char character);
 void WriteLine(std::string_view text);
+// As WriteText, but every byte shows as its glyph, the control codes 7, 8, 10 and 13 too: for
+// names and other texts from outside, which must show as they are and never ring the bell or
+// move the cursor.
+void WriteGlyphs(std::string_view text);
 void ClearScreen();
 
 // The row under the lowest row that shows anything (a glyph, or a background other than
