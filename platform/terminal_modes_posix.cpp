@@ -27,7 +27,7 @@ void SaveTerminalModes() {
   rawModes = savedModes;
   rawModes.c_iflag &= ~(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON);
   rawModes.c_cflag |= CS8;
-  rawModes.c_lflag &= ~(ECHO | ICANON | IEXTEN | ISIG);  // Ctrl-C arrives as byte 3
+  rawModes.c_lflag &= ~(ECHO | ICANON | IEXTEN);
   rawModes.c_cc[VMIN] = 1;
   rawModes.c_cc[VTIME] = 0;
 }
@@ -45,6 +45,11 @@ bool SetModes(const termios& modes) {
 }  // namespace
 
 bool TakeRawModes() {
+  return SetModes(rawModes);
+}
+
+bool SignalKeysAsBytes() {
+  rawModes.c_lflag &= ~ISIG;
   return SetModes(rawModes);
 }
 

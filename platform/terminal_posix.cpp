@@ -40,7 +40,8 @@ struct TerminalBackend : ConsoleBackend {
 TerminalBackend terminalBackend;
 bool started = false;
 bool suspended = false;
-bool tooSmall = false;  // the terminal is under 80x25: the notice shows, nothing else
+bool tooSmall = false;    // the terminal is under 80x25: the notice shows, nothing else
+bool startingUp = false;  // no key read yet: Ctrl-C ends the launcher at once
 TerminalStrings strings;
 Renderer renderer;
 KeyDecoder decoder;
@@ -217,7 +218,15 @@ void TerminalBackend::Present(const ConsoleScreen& screen) {
   KeepClosingMove(MoveBelowScreen());
 }
 
+// The first key read ends the start: from now on Ctrl-C is a key like any other.
+void EndStartUp() {
+  startingUp = false;
+  EndAtOnceOnBreak(false);
+  if (!SignalKeysAsBytes()) GiveUpTerminal("cannot set the terminal's modes");
+}
+
 void TerminalBackend::ReadKeys(std::string& keys, bool wait) {
+  if (startingUp) EndStartUp();
   for (;;) {
     TakeSignals();
     ReadAvailableBytes();
@@ -286,6 +295,8 @@ void StartTerminalConsole() {
   StartRenderer(renderer, strings.caps);
   tooSmall = TerminalTooSmall();
   KeepHandlerBytes();
+  startingUp = true;
+  EndAtOnceOnBreak(true);
   CatchTerminalSignals();
   if (!TakeRawModes()) {
     RefuseTerminal(std::string("cannot set the terminal's modes: ") + std::strerror(errno));
@@ -301,9 +312,15 @@ void StartTerminalConsole() {
   UseConsoleBackend(&terminalBackend);
 }
 
+bool BreakEndsAtOnce() {
+  return started && startingUp;
+}
+
 void StopTerminalConsole() {
   if (!started) return;
   started = false;
+  startingUp = false;
+  EndAtOnceOnBreak(false);
   if (!tooSmall && !suspended) terminalBackend.Present(console);
   suspended = false;
   WriteAll(ModeReset(false) + ClosingMove());

@@ -38,6 +38,11 @@ void StopUntilContinued();
 void KeepEndingBytes(const std::string& exit, const std::string& afterProgram);
 void KeepClosingMove(const std::string& move);
 
+// Until the launcher first reads keys, Ctrl-C (SIGINT) ends it at once from the handler, as
+// SIGTERM does but with "^C" and exit code 255: whatever the start is waiting for (a slow file,
+// the start-up copy) is left, and an outside program that runs is ended first.
+void EndAtOnceOnBreak(bool atOnce);
+
 // Ends the launcher as the signal does: the unfinished files removed, an outside program
 // ended, the terminal given back, exit code 128 + the signal's number. Async-signal-safe.
 [[noreturn]] void EndLikeSignal(int signalNumber);

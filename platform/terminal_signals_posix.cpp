@@ -26,6 +26,7 @@ volatile sig_atomic_t interruptPending = 0;
 volatile sig_atomic_t resizePending = 0;
 volatile sig_atomic_t stopPending = 0;
 volatile sig_atomic_t continuePending = 0;
+volatile sig_atomic_t breakEndsAtOnce = 0;
 
 HandlerBytes exitBytes;          // modes, colours and cursor back
 HandlerBytes afterProgramBytes;  // the same and the alternate screen off: a program was ended
@@ -54,7 +55,23 @@ void Note(volatile sig_atomic_t& pending, char tag) {
   errno = saved;
 }
 
+// The ending handlers' way out: the unfinished files removed, an outside program ended, the
+// terminal given back, then `last` written, on the line where the shell's prompt would go.
+[[noreturn]] void EndAtOnce(int signalNumber, const char* last, size_t lastLength, int exitCode) {
+  RemoveUnfinishedFiles();
+  WriteKept(HostEndRunningProgram(signalNumber) ? afterProgramBytes : exitBytes);
+  WriteKept(closingMove);
+  ssize_t ignored = write(STDOUT_FILENO, last, lastLength);
+  (void)ignored;
+  GiveModesBackAtOnce();
+  _exit(exitCode);
+}
+
 void OnInterrupt(int) {
+  if (breakEndsAtOnce) {
+    constexpr char kBreak[] = "^C\r\n";
+    EndAtOnce(SIGINT, kBreak, sizeof kBreak - 1, 255);
+  }
   Note(interruptPending, 'i');
 }
 
@@ -81,8 +98,9 @@ void Handle(int signalNumber, void (*handler)(int)) {
   struct sigaction action = {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
-  if (handler == OnEndingSignal) {
+  if (handler == OnEndingSignal || handler == OnInterrupt) {
     for (int ending : kEndingSignals) sigaddset(&action.sa_mask, ending);
+    sigaddset(&action.sa_mask, SIGINT);
   }
   action.sa_flags = SA_RESTART;
   sigaction(signalNumber, &action, nullptr);
@@ -169,9 +187,9 @@ void KeepClosingMove(const std::string& move) {
 // The terminal is gone or refuses output, or a signal ends the launcher: an outside program
 // that runs is ended first, then what can be given back is, and the launcher ends at once.
 void EndLikeSignal(int signalNumber) {
-  RemoveUnfinishedFiles();
-  WriteKept(HostEndRunningProgram(signalNumber) ? afterProgramBytes : exitBytes);
-  WriteKept(closingMove);
-  GiveModesBackAtOnce();
-  _exit(128 + signalNumber);
+  EndAtOnce(signalNumber, "", 0, 128 + signalNumber);
+}
+
+void EndAtOnceOnBreak(bool atOnce) {
+  breakEndsAtOnce = atOnce ? 1 : 0;
 }

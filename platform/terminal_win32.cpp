@@ -56,6 +56,8 @@ HANDLE output = INVALID_HANDLE_VALUE;
 bool started = false;
 bool suspended = false;
 bool tooSmall = false;  // the window is under 80x25: the notice shows, nothing else
+// No key read yet: Ctrl-C is processed by the console and ends the launcher at once.
+volatile bool startingUp = false;
 FoundConsole found;
 DWORD rawInputMode = 0;
 ConsoleFront front;
@@ -260,7 +262,15 @@ void Win32ConsoleBackend::Present(const ConsoleScreen& screen) {
   if (cursorShown != (screen.cursorShown ? 1 : 0)) SetCursorShown(screen.cursorShown);
 }
 
+// The first key read ends the start: from now on Ctrl-C is a key like any other.
+void EndStartUp() {
+  startingUp = false;
+  rawInputMode &= ~ENABLE_PROCESSED_INPUT;
+  SetConsoleMode(input, rawInputMode);
+}
+
 void Win32ConsoleBackend::ReadKeys(std::string& keys, bool wait) {
+  if (startingUp) EndStartUp();
   for (;;) {
     ReadAvailableEvents();
     bool breakKey = readyKeys.find('\3') != std::string::npos;
@@ -300,10 +310,20 @@ void Win32ConsoleBackend::Resume() {
   if (tooSmall) ShowTooSmallNotice();
 }
 
-// Ctrl-Break (Ctrl-C arrives as a key, processed input being off) becomes a break key for the
-// key reader, which ends the program as for Ctrl-C; a console that closes ends it at once.
+// Ctrl-Break (Ctrl-C arrives as a key once keys are read, processed input being off) becomes a
+// break key for the key reader, which ends the program as for Ctrl-C. During the start either
+// ends the launcher at once, and a console that closes ends it at once.
 BOOL WINAPI OnConsoleEvent(DWORD event) {
-  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
+  bool breakEvent = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
+  if (breakEvent && startingUp) {
+    RemoveUnfinishedFiles();
+    GiveConsoleBack();
+    RestoreWindow();
+    DWORD done;
+    WriteConsoleW(output, L"^C\r\n", 4, &done, nullptr);
+    ExitProcess(255);
+  }
+  if (breakEvent) {
     INPUT_RECORD record = {};
     record.EventType = KEY_EVENT;
     record.Event.KeyEvent.bKeyDown = TRUE;
@@ -341,8 +361,9 @@ void StartTerminalConsole() {
   found.inputCodePage = GetConsoleCP();
   found.outputCodePage = GetConsoleOutputCP();
   GetConsoleCursorInfo(output, &found.cursor);
-  rawInputMode = ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS |
+  rawInputMode = ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS | ENABLE_PROCESSED_INPUT |
                  (found.inputMode & (ENABLE_QUICK_EDIT_MODE | ENABLE_INSERT_MODE));
+  startingUp = true;
 
   FitWindow();
   TakeConsole();
@@ -359,9 +380,14 @@ void StartTerminalConsole() {
   UseConsoleBackend(&consoleBackend);
 }
 
+bool BreakEndsAtOnce() {
+  return started && startingUp;
+}
+
 void StopTerminalConsole() {
   if (!started) return;
   started = false;
+  startingUp = false;
   if (!tooSmall && !suspended) consoleBackend.Present(console);
   suspended = false;
   GiveConsoleBack();
