@@ -18,6 +18,7 @@ namespace {
 
 // One key without echo; a key from low to high becomes the digit, any other keeps the old one.
 void ReadDigit(std::string& digit, const char (&range)[2]) {
+  ShowTypingCursor();
   int key = ReadKey();
   if (key >= range[0] && key <= range[1]) digit.assign(1, static_cast<char>(key));
 }
@@ -71,6 +72,7 @@ void SelectEntry(int w, const MenuItem& row, int item) {
     return;
   }
   if (row.entry == Entry::Digit) {
+    ShowTypingCursor();
     int key = ReadKey();
     if (key >= '1' && key <= '0' + row.high) value = key - '0';
   } else if (on == 0) {

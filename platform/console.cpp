@@ -54,6 +54,22 @@ void LineFeed() {
   }
 }
 
+// The byte's glyph at the cursor, which then advances, wrapping and scrolling as it must.
+void PutGlyph(unsigned char c) {
+  if (!OnScreen(console.cursorColumn, console.cursorRow)) {
+    ++console.cursorColumn;
+    return;
+  }
+  console.cells[console.cursorRow - 1][console.cursorColumn - 1] =
+      Cell{c, static_cast<unsigned char>(console.textColour),
+           static_cast<unsigned char>(console.backColour)};
+  written.cells[console.cursorRow - 1][console.cursorColumn - 1] = true;
+  if (++console.cursorColumn > kScreenColumns) {
+    console.cursorColumn = 1;
+    LineFeed();
+  }
+}
+
 // The control codes act on the console; every other code is a glyph.
 void PutCharacter(unsigned char c) {
   switch (c) {
@@ -70,19 +86,7 @@ void PutCharacter(unsigned char c) {
       console.cursorColumn = 1;
       return;
     default:
-      break;
-  }
-  if (!OnScreen(console.cursorColumn, console.cursorRow)) {
-    ++console.cursorColumn;
-    return;
-  }
-  console.cells[console.cursorRow - 1][console.cursorColumn - 1] =
-      Cell{c, static_cast<unsigned char>(console.textColour),
-           static_cast<unsigned char>(console.backColour)};
-  written.cells[console.cursorRow - 1][console.cursorColumn - 1] = true;
-  if (++console.cursorColumn > kScreenColumns) {
-    console.cursorColumn = 1;
-    LineFeed();
+      PutGlyph(c);
   }
 }
 
@@ -135,6 +139,10 @@ void WriteText(char character) {
   PutCharacter(static_cast<unsigned char>(character));
 }
 
+void WriteGlyphs(std::string_view text) {
+  for (char c : text) PutGlyph(static_cast<unsigned char>(c));
+}
+
 void WriteLine(std::string_view text) {
   WriteText(text);
   console.cursorColumn = 1;
@@ -154,6 +162,16 @@ void ClearScreen() {
   console.cursorRow = 1;
 }
 
+int RowBelowDrawing() {
+  for (int row = kScreenRows; row >= 1; --row) {
+    for (const Cell& cell : console.cells[row - 1]) {
+      bool blank = cell.glyph == ' ' || cell.glyph == 0 || cell.glyph == 255;
+      if (!blank || cell.bg != Black) return row + 1;
+    }
+  }
+  return 1;
+}
+
 void PresentScreen() {
   backend->Present(console);
 }
@@ -161,6 +179,7 @@ void PresentScreen() {
 int GetKey() {
   PresentScreen();
   FillKeys(true);
+  console.cursorShown = false;
   unsigned char key = static_cast<unsigned char>(pendingKeys.front());
   pendingKeys.erase(0, 1);
   if (key == KeyCode::CtrlC) BreakProgram();
@@ -178,13 +197,30 @@ void WaitUntilKeyWaiting() {
   FillKeys(true);
 }
 
-std::string GetLine() {
+namespace {
+
+void EraseEcho(std::string& line) {
+  while (!line.empty()) {
+    line.pop_back();
+    WriteText("\b \b");
+  }
+}
+
+// One typed line, as GetLine describes it. With `wordOwed`, Enter on a line of blanks ends
+// nothing: their echo goes and the entry waits on at its place, so that nothing is echoed
+// beyond the field.
+std::string ReadLine(bool wordOwed) {
   std::string line;
   for (;;) {
+    ShowTypingCursor();
     int key = GetKey();
     if (key == KeyCode::Extended) {
       GetKey();  // the scan code of a key without a character: not part of a line
     } else if (key == KeyCode::Enter) {
+      if (wordOwed && line.find_first_not_of(' ') == std::string::npos) {
+        EraseEcho(line);
+        continue;
+      }
       WriteText('\r');
       WriteText('\n');
       return line;
@@ -194,10 +230,7 @@ std::string GetLine() {
         WriteText("\b \b");
       }
     } else if (key == KeyCode::Esc) {
-      while (!line.empty()) {
-        line.pop_back();
-        WriteText("\b \b");
-      }
+      EraseEcho(line);
     } else if (key >= KeyCode::Space && line.size() < kLineLimit) {
       line.push_back(static_cast<char>(key));
       WriteText(static_cast<char>(key));
@@ -205,17 +238,24 @@ std::string GetLine() {
   }
 }
 
+}  // namespace
+
+std::string GetLine() {
+  return ReadLine(false);
+}
+
+void ShowTypingCursor() {
+  console.cursorShown = true;
+}
+
 std::optional<int32_t> GetNumber() {
-  for (;;) {
-    std::string line = GetLine();
-    size_t start = line.find_first_not_of(' ');
-    if (start == std::string::npos) continue;
-    size_t end = line.find(' ', start);
-    // As for a number read from a file, only the word's first 32 characters count.
-    std::string_view word =
-        std::string_view(line).substr(start, std::min(end - start, kNumberTextLimit));
-    int32_t value = 0;
-    if (ParseWholeNumber(word, value)) return value;
-    return std::nullopt;
-  }
+  std::string line = ReadLine(true);
+  size_t start = line.find_first_not_of(' ');
+  size_t end = line.find(' ', start);
+  // As for a number read from a file, only the word's first 32 characters count.
+  std::string_view word =
+      std::string_view(line).substr(start, std::min(end - start, kNumberTextLimit));
+  int32_t value = 0;
+  if (ParseWholeNumber(word, value)) return value;
+  return std::nullopt;
 }

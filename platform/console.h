@@ -44,6 +44,9 @@ struct ConsoleScreen {
   int cursorRow = 1;
   int textColour = LightGrey;
   int backColour = Black;
+  // The terminal shows its cursor at the console cursor; hidden otherwise, since it would only
+  // stand on the last cell drawn.
+  bool cursorShown = false;
 };
 
 // The buffer every console operation writes; the renderer presents it.
@@ -57,7 +60,15 @@ void SetBackColour(int colour);  // low three bits
 void WriteText(std::string_view text);
 void WriteText(char character);
 void WriteLine(std::string_view text);
+// As WriteText, but every byte shows as its glyph, the control codes 7, 8, 10 and 13 too: for
+// names and other texts from outside, which must show as they are and never ring the bell or
+// move the cursor.
+void WriteGlyphs(std::string_view text);
 void ClearScreen();
+
+// The row under the lowest row that shows anything (a glyph, or a background other than
+// black): 1 on a blank screen, kScreenRows + 1 when the last row shows something.
+int RowBelowDrawing();
 
 // Keyboard. GetKey blocks and returns one character 0-255; a key without a character gives
 // 0 and then its scan code. KeyWaiting never blocks. WaitUntilKeyWaiting blocks without
@@ -68,10 +79,15 @@ void WaitUntilKeyWaiting();
 
 // Typed entries with echo at the cursor in the current colours. GetLine: printable
 // characters (at most 126), Backspace erases one, Esc the whole line, Enter ends it and moves
-// to column 1 of the next row. GetNumber reads lines until one holds a non-blank character and
-// takes its first word as a whole number; nothing when the word is no such number.
+// to column 1 of the next row. GetNumber reads a line the same way, but Enter before anything
+// but blanks is typed keeps waiting at the field (the blanks' echo erased); it takes the line's
+// first word as a whole number, nothing when the word is no such number.
 std::string GetLine();
 std::optional<int32_t> GetNumber();
+
+// The terminal cursor shows only while the user types a value: throughout GetLine and
+// GetNumber, and for the next key read after ShowTypingCursor (a digit typed at its place).
+void ShowTypingCursor();
 
 // Sends the buffer to the terminal (only the cells that changed). Called before every wait
 // and before an outside program starts.

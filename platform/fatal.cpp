@@ -1,17 +1,24 @@
 #include "platform/fatal.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "platform/console.h"
 
 namespace {
 
-// A cursor placed off the screen writes nothing, but the closing line must be seen: it goes
-// to the nearest cell of the screen, where the terminal shows the cursor.
-void BringCursorOnScreen() {
-  MoveCursor(std::clamp(console.cursorColumn, 1, kScreenColumns),
-             std::clamp(console.cursorRow, 1, kScreenRows));
+// The closing line (the report, "^C") starts a line of its own below everything drawn, in
+// the terminal's plain colours, so that the shell's prompt after it stands on a clean line, as
+// after Esc. A screen drawn down to its last row scrolls up to make room.
+void MoveToClosingLine() {
+  SetTextColour(LightGrey);
+  SetBackColour(Black);
+  int row = RowBelowDrawing();
+  if (row > kScreenRows) {
+    MoveCursor(1, kScreenRows);
+    WriteText('\n');
+  } else {
+    MoveCursor(1, row);
+  }
 }
 
 }  // namespace
@@ -24,7 +31,7 @@ std::string FatalReportLine(int errorNumber, unsigned place) {
 }
 
 void FatalIoStop(int errorNumber, unsigned place) {
-  BringCursorOnScreen();
+  MoveToClosingLine();
   WriteLine(FatalReportLine(errorNumber, place));
   PresentScreen();
   throw ProgramEnd{errorNumber};
@@ -36,7 +43,7 @@ void EndProgram(int exitCode) {
 }
 
 void BreakProgram() {
-  BringCursorOnScreen();
+  MoveToClosingLine();
   WriteLine("^C");
   PresentScreen();
   throw ProgramEnd{255};

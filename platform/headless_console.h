@@ -1,9 +1,11 @@
 #pragma once
 // The headless console of the tests, fuzzers and benchmarks: presents nothing, counts
-// presentations and bells, and takes its keys from a script of DOS codes ("\0H" is Up).
+// presentations and bells, and takes its keys from a script of DOS codes ("\0H" is Up). For
+// each key it hands out it notes where the terminal would show its cursor.
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/console_backend.h"
 
@@ -13,6 +15,8 @@ struct HeadlessConsole : ConsoleBackend {
   int presentations = 0;
   int bells = 0;
   int suspensions = 0;
+  // One entry per key handed out: "-" while the cursor is hidden, else "+" and its place.
+  std::vector<std::string> cursorAtKeys;
   void Present(const ConsoleScreen&) override { ++presentations; }
   // The next key of the script; KeysExhausted when a wait finds none left.
   void ReadKeys(std::string& keys, bool wait) override;

@@ -14,6 +14,7 @@
 
 #include "platform/files.h"
 #include "platform/process_host.h"
+#include "platform/terminal.h"
 #include "platform/text_file.h"
 
 extern char** environ;
@@ -259,7 +260,10 @@ std::string HostStartAndWait(const std::string& program, const std::vector<std::
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setsigmask(&attributes, &noMask);
   short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
-  bool ownGroup = isatty(STDIN_FILENO) && tcgetpgrp(STDIN_FILENO) == getpgrp();
+  // During the start a break is the launcher's too (BreakEndsAtOnce): the program shares its
+  // process group, so that Ctrl-C reaches both.
+  bool ownGroup =
+      !BreakEndsAtOnce() && isatty(STDIN_FILENO) && tcgetpgrp(STDIN_FILENO) == getpgrp();
   if (ownGroup) {
     posix_spawnattr_setpgroup(&attributes, 0);
     flags |= POSIX_SPAWN_SETPGROUP;
@@ -341,7 +345,7 @@ void HostIgnoreBreak() {
   struct sigaction ignore = {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
-  sigaction(SIGINT, &ignore, &savedInterrupt);
+  if (!BreakEndsAtOnce()) sigaction(SIGINT, &ignore, &savedInterrupt);
   sigaction(SIGQUIT, &ignore, &savedQuit);
   struct sigaction stop = ignore;
   stop.sa_handler = SIG_DFL;
@@ -349,7 +353,7 @@ void HostIgnoreBreak() {
 }
 
 void HostRestoreBreak() {
-  sigaction(SIGINT, &savedInterrupt, nullptr);
+  if (!BreakEndsAtOnce()) sigaction(SIGINT, &savedInterrupt, nullptr);
   sigaction(SIGQUIT, &savedQuit, nullptr);
   sigaction(SIGTSTP, &savedStop, nullptr);
 }

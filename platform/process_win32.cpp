@@ -4,6 +4,7 @@
 
 #include "platform/files.h"
 #include "platform/process_host.h"
+#include "platform/terminal.h"
 #include "platform/text_file.h"
 #include "platform/win32_text.h"
 #include "platform/windows_rules.h"
@@ -237,10 +238,11 @@ std::string HostStartInterpreter(const std::string& comspec, std::string_view pa
                               QuoteWindowsArgument(comspec) + " " + EscapeForCmd(parameters));
 }
 
+// During the start a break is the launcher's too (BreakEndsAtOnce).
 void HostIgnoreBreak() {
-  SetConsoleCtrlHandler(IgnoreBreakWhileChildRuns, TRUE);
+  if (!BreakEndsAtOnce()) SetConsoleCtrlHandler(IgnoreBreakWhileChildRuns, TRUE);
 }
 
 void HostRestoreBreak() {
-  SetConsoleCtrlHandler(IgnoreBreakWhileChildRuns, FALSE);
+  if (!BreakEndsAtOnce()) SetConsoleCtrlHandler(IgnoreBreakWhileChildRuns, FALSE);
 }

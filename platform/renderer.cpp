@@ -141,6 +141,7 @@ TerminalCaps AnsiTerminalCaps(int colours, bool utf8) {
   caps.resetColours = "\x1b[m";
   caps.clear = "\x1b[H\x1b[2J";
   caps.cursorVisible = "\x1b[?25h";
+  caps.cursorHidden = "\x1b[?25l";
   caps.colours = colours;
   caps.utf8 = utf8;
   return caps;
@@ -159,6 +160,7 @@ void ForgetTerminal(Renderer& renderer) {
   renderer.cursorColumn = renderer.cursorRow = 0;
   renderer.coloursKnown = false;
   renderer.bold = renderer.reverse = false;
+  renderer.cursorShown = -1;
   ForgetWrittenCells();
 }
 
@@ -170,6 +172,12 @@ void RepaintAll(Renderer& renderer) {
 
 std::string RenderScreen(Renderer& r, const ConsoleScreen& screen, const WrittenCells& written) {
   std::string out;
+  // A cursor that goes is hidden before the drawing, so that it is never seen running over it.
+  bool managesCursor = !r.caps.cursorHidden.empty();
+  if (managesCursor && !screen.cursorShown && r.cursorShown != 0) {
+    out += r.caps.cursorHidden;
+    r.cursorShown = 0;
+  }
   if (r.clearDue && written.cleared) {
     // The launcher's first ClearScreen since an outside program: what the program left goes,
     // wherever it stands, in the terminal's own colours.
@@ -201,5 +209,9 @@ std::string RenderScreen(Renderer& r, const ConsoleScreen& screen, const Written
   r.repaintAll = false;
   MoveTo(r, out, screen, std::clamp(screen.cursorColumn, 1, kScreenColumns),
          std::clamp(screen.cursorRow, 1, kScreenRows));
+  if (managesCursor && screen.cursorShown && r.cursorShown != 1) {
+    out += r.caps.cursorVisible;
+    r.cursorShown = 1;
+  }
   return out;
 }

@@ -19,6 +19,7 @@ struct TerminalCaps {
   std::string resetColours;  // sgr0
   std::string clear;         // clears the terminal and homes the cursor
   std::string cursorVisible;
+  std::string cursorHidden;  // empty: the terminal cannot hide its cursor
   // Fewer than 16: bright foregrounds are the low 8 in bold. Fewer than 8: no colour at all;
   // a cell on any background but black or blue (the cursor bar, the highlighted entries,
   // the help and document pages) shows in reverse video, bright text in bold.
@@ -43,14 +44,16 @@ struct Renderer {
   bool bold = false;
   bool reverse = false;
   bool clearDue = false;  // an outside program had the terminal: the next ClearScreen clears it
+  int cursorShown = -1;   // the terminal shows its cursor (1) or not (0); -1 = not known
 };
 
 // A renderer for a terminal whose contents are not known: the first frame sends every cell.
 void StartRenderer(Renderer& renderer, const TerminalCaps& caps);
 
 // The bytes that make the terminal show `screen`, with the terminal cursor at the console
-// cursor (held on the screen). A cell whose front is not known is sent only when the console
-// has written it since the terminal was taken back (`written`), unless a repaint is due.
+// cursor (held on the screen), shown or hidden as the screen wants it. A cell whose front is not
+// known is sent only when the console has written it since the terminal was taken back (`written`),
+// unless a repaint is due.
 std::string RenderScreen(Renderer& renderer, const ConsoleScreen& screen,
                          const WrittenCells& written);
 

@@ -56,6 +56,8 @@ HANDLE output = INVALID_HANDLE_VALUE;
 bool started = false;
 bool suspended = false;
 bool tooSmall = false;  // the window is under 80x25: the notice shows, nothing else
+// No key read yet: Ctrl-C is processed by the console and ends the launcher at once.
+volatile bool startingUp = false;
 FoundConsole found;
 DWORD rawInputMode = 0;
 ConsoleFront front;
@@ -64,17 +66,24 @@ std::string readyKeys;  // decoded keys not yet handed to the console
 // An outside program had the console: the first clear of the screen clears the whole window,
 // also beyond the launcher's 80x25.
 bool clearWindowOnClear = false;
+int cursorShown = -1;  // the console shows its cursor (1) or not (0); -1 = not known
+
+// The cursor shown or hidden, in the size the console had.
+void SetCursorShown(bool shown) {
+  CONSOLE_CURSOR_INFO cursor = found.cursor;
+  cursor.bVisible = shown ? TRUE : FALSE;
+  if (cursor.dwSize == 0) cursor.dwSize = 25;
+  SetConsoleCursorInfo(output, &cursor);
+  cursorShown = shown ? 1 : 0;
+}
 
 // The launcher's own settings: key events with Ctrl-C as a key, window-size events, the
-// screen's code page, a visible cursor.
+// screen's code page. The cursor follows the screen from the next presentation on.
 void TakeConsole() {
   SetConsoleMode(input, rawInputMode);
   SetConsoleCP(kScreenCodePage);
   SetConsoleOutputCP(kScreenCodePage);
-  CONSOLE_CURSOR_INFO cursor = found.cursor;
-  cursor.bVisible = TRUE;
-  if (cursor.dwSize == 0) cursor.dwSize = 25;
-  SetConsoleCursorInfo(output, &cursor);
+  cursorShown = -1;
 }
 
 void GiveConsoleBack() {
@@ -250,9 +259,18 @@ void Win32ConsoleBackend::Present(const ConsoleScreen& screen) {
       static_cast<SHORT>(origin.X + std::clamp(screen.cursorColumn, 1, kScreenColumns) - 1),
       static_cast<SHORT>(origin.Y + std::clamp(screen.cursorRow, 1, kScreenRows) - 1)};
   SetConsoleCursorPosition(output, cursor);
+  if (cursorShown != (screen.cursorShown ? 1 : 0)) SetCursorShown(screen.cursorShown);
+}
+
+// The first key read ends the start: from now on Ctrl-C is a key like any other.
+void EndStartUp() {
+  startingUp = false;
+  rawInputMode &= ~ENABLE_PROCESSED_INPUT;
+  SetConsoleMode(input, rawInputMode);
 }
 
 void Win32ConsoleBackend::ReadKeys(std::string& keys, bool wait) {
+  if (startingUp) EndStartUp();
   for (;;) {
     ReadAvailableEvents();
     bool breakKey = readyKeys.find('\3') != std::string::npos;
@@ -292,10 +310,20 @@ void Win32ConsoleBackend::Resume() {
   if (tooSmall) ShowTooSmallNotice();
 }
 
-// Ctrl-Break (Ctrl-C arrives as a key, processed input being off) becomes a break key for the
-// key reader, which ends the program as for Ctrl-C; a console that closes ends it at once.
+// Ctrl-Break (Ctrl-C arrives as a key once keys are read, processed input being off) becomes a
+// break key for the key reader, which ends the program as for Ctrl-C. During the start either
+// ends the launcher at once, and a console that closes ends it at once.
 BOOL WINAPI OnConsoleEvent(DWORD event) {
-  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
+  bool breakEvent = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
+  if (breakEvent && startingUp) {
+    RemoveUnfinishedFiles();
+    GiveConsoleBack();
+    RestoreWindow();
+    DWORD done;
+    WriteConsoleW(output, L"^C\r\n", 4, &done, nullptr);
+    ExitProcess(255);
+  }
+  if (breakEvent) {
     INPUT_RECORD record = {};
     record.EventType = KEY_EVENT;
     record.Event.KeyEvent.bKeyDown = TRUE;
@@ -333,8 +361,9 @@ void StartTerminalConsole() {
   found.inputCodePage = GetConsoleCP();
   found.outputCodePage = GetConsoleOutputCP();
   GetConsoleCursorInfo(output, &found.cursor);
-  rawInputMode = ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS |
+  rawInputMode = ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS | ENABLE_PROCESSED_INPUT |
                  (found.inputMode & (ENABLE_QUICK_EDIT_MODE | ENABLE_INSERT_MODE));
+  startingUp = true;
 
   FitWindow();
   TakeConsole();
@@ -351,9 +380,14 @@ void StartTerminalConsole() {
   UseConsoleBackend(&consoleBackend);
 }
 
+bool BreakEndsAtOnce() {
+  return started && startingUp;
+}
+
 void StopTerminalConsole() {
   if (!started) return;
   started = false;
+  startingUp = false;
   if (!tooSmall && !suspended) consoleBackend.Present(console);
   suspended = false;
   GiveConsoleBack();

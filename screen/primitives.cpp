@@ -83,7 +83,7 @@ void MessageBox(int column, int row, int width, std::string_view text) {
   // The text is not cut: a long one runs over the right side.
   MoveCursor(column + 1, row + 1);
   SetTextColour(Yellow);
-  WriteText(text);
+  WriteGlyphs(text);
 }
 
 int ReadKey() {
@@ -110,10 +110,14 @@ void NoticeBox(const std::vector<std::string>& rows) {
   const int afterColumn = console.cursorColumn, afterRow = console.cursorRow;
   SetTextColour(Yellow);
   for (int i = 0; i < count; ++i) {
-    std::string text = rows[i].substr(0, kNoticeTextWidth);
+    std::string text = rows[i];
+    if (text.size() > static_cast<size_t>(kNoticeTextWidth)) {
+      text.resize(kNoticeTextWidth - 1);
+      text += kCutMark;
+    }
     text.resize(inner - 2, ' ');
     MoveCursor(column + 1, top + 1 + i);
-    WriteText(' ' + text + ' ');
+    WriteGlyphs(' ' + text + ' ');
   }
   MoveCursor(afterColumn, afterRow);
 }

@@ -17,6 +17,7 @@ constexpr char kBottomRight = '\xBC';  // ╝
 constexpr char kDash = '\xC4';         // ─ top border
 constexpr char kDoubleDash = '\xCD';   // ═ bottom border
 constexpr char kMarkGlyph = '\x04';    // ♦ mark of an active choice
+constexpr char kCutMark = '\xAF';      // » the end of a text cut at its box
 // The hint box that the title frame sets into its bottom border.
 constexpr char kHintTopRight = '\xBF';    // ┐ right end of the hint box's top
 constexpr char kHintBottomLeft = '\xBE';  // ╛ the hint box's left end, on the bottom border
@@ -36,7 +37,8 @@ void DrawFrame(int column, int row, int dashCount, int padCount, int rowCount, i
 // columns and innerRows rows inside its lines; the inside is blanked.
 void DrawBox(int column, int row, int innerWidth, int innerRows);
 // A one-line notice box at (column, row), width columns wide (held within 8 to 30), with text
-// in yellow inside; a longer text runs over the right side. Does not wait.
+// in yellow inside; a longer text runs over the right side. Every byte of the text shows as its
+// glyph. Does not wait.
 void MessageBox(int column, int row, int width, std::string_view text);
 // Reads one key (presenting the screen first) and keeps it as the launcher's last key.
 int ReadKey();
@@ -46,8 +48,9 @@ void WaitKey();
 // The widest text row a notice box holds.
 constexpr int kNoticeTextWidth = 76;
 // A framed notice of several rows in the message box's colours and frame, centred on the
-// screen, with a blank on either side of the text. Rows longer than kNoticeTextWidth are cut;
-// rows beyond what the screen holds are left out.
+// screen, with a blank on either side of the text. Every byte shows as its glyph; a row longer
+// than kNoticeTextWidth is cut at the box with kCutMark in its last cell; rows beyond what the
+// screen holds are left out.
 void NoticeBox(const std::vector<std::string>& rows);
 // Waits for one whole key: a key without a character is read with its scan code, so nothing
 // of it is left for the next read. lastKey holds the character, or KeyCode::Extended for such a

@@ -332,6 +332,63 @@ TEST_F(SelectionTest, TypedNumbersEchoInYellowOnBlueAtTheirRow) {
   }
 }
 
+TEST_F(SelectionTest, TheCursorShowsAtTheValueBeingTyped) {
+  struct Place {
+    int column, row;  // from the window's top left corner
+  };
+  struct Case {
+    const char* name;
+    int window, item;
+    std::string keys;
+    std::vector<Place> places;  // where the cursor shows at each key read
+  };
+  const std::vector<Case> cases = {
+      {"episode and map digits", Map, 1, "13", {{12, 1}, {18, 1}}},
+      {"phone number", Modem, 3, "55\r", {{9, 3}, {10, 3}, {11, 3}}},
+      {"timer", MiscOptions, 2, "42\r", {{11, 2}, {12, 2}, {13, 2}}},
+      {"skill", MiscOptions, 3, "3", {{11, 3}}},
+      {"turbo", MiscOptions, 5, "7\r", {{11, 5}, {12, 5}}},
+      {"a toggle reads no key", Patches, 1, "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GiveStartValues();
+    launcher.windowX[c.window] = 20;
+    launcher.windowY[c.window] = 4;
+    headless->cursorAtKeys.clear();
+    EXPECT_EQ(Enter(c.window, c.item, c.keys), kReturned);
+    std::vector<std::string> expected;
+    for (const Place& p : c.places) {
+      std::string place = "+";
+      place += std::to_string(20 + p.column) + ',' + std::to_string(4 + p.row);
+      expected.push_back(place);
+    }
+    EXPECT_EQ(headless->cursorAtKeys, expected);
+    EXPECT_FALSE(console.cursorShown);  // the main loop's next key read hides it again
+  }
+}
+
+TEST_F(SelectionTest, EnterBeforeANumberKeepsTheEntryAtItsField) {
+  launcher.windowX[MiscOptions] = 10;
+  launcher.windowY[MiscOptions] = 6;
+  for (int item : {2, 5}) {
+    SCOPED_TRACE(item);
+    SetBackColour(Blue);
+    SetTextColour(LightGrey);
+    for (int row = 1; row <= kScreenRows; ++row) {
+      MoveCursor(1, row);
+      WriteText(std::string(row == kScreenRows ? 79 : 80, '.'));
+    }
+    std::vector<std::string> before = ScreenRows();
+    EXPECT_EQ(Enter(MiscOptions, item, "\r  \r\r15\r"), kReturned);
+    EXPECT_EQ(item == 2 ? launcher.timerValue : launcher.turboValue, 15);
+    // Only the field shows the number; every other cell is as it was.
+    int row = 6 + item;
+    before[row - 1].replace(20, 2, "15");
+    EXPECT_EQ(ScreenRows(), before) << ScreenDump();
+  }
+}
+
 TEST_F(SelectionTest, SkillTakesOneKeyAndRemembersItsValue) {
   struct Step {
     std::string keys;

@@ -1,6 +1,8 @@
 """What reaches the terminal: padding carried out, never shown; no-colour terminals mark the
 cursor with reverse video; the modes an outside program leaves on are brought back; the
-first repaint after a program clears the whole terminal, beyond 80x25 too."""
+first repaint after a program clears the whole terminal, beyond 80x25 too; names from outside
+show in their notice as they are, cut at the box with a mark, never sending their control
+characters on."""
 
 import os
 import shlex
@@ -48,10 +50,12 @@ class Output(LauncherCase):
             f.write("#!/bin/sh\nprintf '%s'\ntouch ran\n" % output)
         os.chmod(path, 0o755)
 
-    def modes(self, session, rows=25):
+    def modes(self, session, rows=25, cursor_shown=True):
+        """The modes as tmux sees them, and as they should be; the cursor is hidden while the
+        launcher shows its screen (`cursor_shown` False) and shown once it has ended."""
         values = session.tmux("display-message", "-p", "-t", "bhr",
                               " ".join("#{%s}" % f for f in MODE_FLAGS)).split()
-        expected = ["0", "0", "0", "0", "0", "1", "1", "0", str(rows - 1)]
+        expected = ["0", "0", "0", "0", "0", "1", "1" if cursor_shown else "0", "0", str(rows - 1)]
         return dict(zip(MODE_FLAGS, values)), dict(zip(MODE_FLAGS, expected))
 
     def test_padding_never_reaches_the_screen(self):
@@ -75,6 +79,27 @@ class Output(LauncherCase):
                 self.assertTrue(last.contains("BYE!"), last.dump())
                 self.assertFalse(last.contains("$<"), last.dump())
                 self.assertTerminalRestored(session)
+
+    def test_names_in_the_missing_file_notice_stay_inside_it(self):
+        # A hand-edited PWAD list: a name with a bell and a backspace in it, and one longer
+        # than the notice is wide.
+        long_name = "N" * 80 + ".WAD"
+        session, _ = self.launch_as("tmux-256color",
+                                    changes={"extraPwads": " A\aB\bC.WAD " + long_name})
+        screen = session.press("F10")
+        top = next(n for n, r in enumerate(screen.rows) if "Missing for this game:" in r)
+        bottom = next(n for n in range(top, 25) if "╘" in screen.rows[n])
+        rows = screen.rows[top:bottom]
+        self.assertIn("│ Not in this directory: A•B◘C.WAD", "".join(rows), screen.dump())
+        cut = [r for r in rows if "NNNN" in r]
+        self.assertEqual(len(cut), 1, screen.dump())
+        self.assertTrue(cut[0].rstrip().endswith("│ " + "N" * 75 + "» ║"), screen.dump())
+        # Every row of the box ends at its right side.
+        right = {r.rindex("║") for r in rows}
+        self.assertEqual(len(right), 1, screen.dump())
+        session.press("Escape", "Escape")
+        self.assertEqual(session.wait_exit(), 0)
+        self.assertTerminalRestored(session)
 
     def test_no_colour_terminal_marks_the_cursor_in_reverse(self):
         for term in ("vt220", "xterm-mono"):
@@ -115,7 +140,7 @@ class Output(LauncherCase):
                 after = session.wait_for("*MAP*")
                 self.assertEqual(after.rows, before.rows, after.dump())
                 self.assertEqual(looks(after), looks(before))
-                got, expected = self.modes(session)
+                got, expected = self.modes(session, cursor_shown=False)
                 self.assertEqual(got, expected)
                 session.press("Escape")
                 self.assertEqual(session.wait_exit(), 0)

@@ -1,5 +1,7 @@
 """The terminal is given back on every way out: its own modes (icanon, echo, and the rest as
-before the launcher), the cursor shown, the keypad in its normal mode, no alternate screen."""
+before the launcher), the cursor shown, the keypad in its normal mode, no alternate screen,
+and the cursor at the start of a clean line for the shell's prompt, below the last screen and
+below the closing line ("^C", the report line) where there is one."""
 
 import os
 import signal
@@ -52,6 +54,12 @@ class Restore(LauncherCase):
                 screen = session.settle()
                 if shown is not None:
                     self.assertIn(shown, "".join(screen.rows), screen.dump())
+                column, row = screen.cursor
+                self.assertEqual(column, 1, "prompt not at a line's start:\n" + screen.dump())
+                self.assertEqual("".join(screen.rows[row - 1:]).strip(), "",
+                                 "prompt not on a clean line:\n" + screen.dump())
+                if shown in ("^C", "Runtime error 106 at ", "Runtime error 002 at "):
+                    self.assertTrue(screen.row(row - 1).startswith(shown), screen.dump())
                 self.assertTerminalRestored(session)
                 flags = session.tmux("display-message", "-p", "-t", "bhr",
                                      "#{cursor_flag} #{keypad_cursor_flag} #{keypad_flag} "

@@ -1,6 +1,6 @@
 """Where the launcher cannot show its screen it says so in one line on standard error and
 exits 1, having written and changed nothing: standard output not a terminal, a terminal
-without cursor addressing. A terminal type terminfo does not know gets the ANSI strings."""
+without cursor addressing, no descriptors left for what the terminal needs. A terminal type terminfo does not know gets the ANSI strings."""
 
 import os
 import shlex
@@ -57,6 +57,13 @@ class Start(LauncherCase):
         self.assertRefused(session, errors, "TERM=dumb")
         screen = session.settle()
         self.assertEqual([r for r in screen.rows if r.strip()], [], screen.dump())
+
+    def test_no_descriptors_left_for_the_signal_pipe(self):
+        # Standard input, output and error and one more: the pipe that wakes the key reader
+        # needs two.
+        errors = os.path.join(self.scripts, "errors.txt")
+        session = self.run_script("few-files", 'exec 2> %s\nulimit -n 4\nexec "$B"' % errors)
+        self.assertRefused(session, errors, "cannot make the pipe for its signals")
 
     def test_unknown_terminal_type_gets_the_ansi_strings(self):
         session = self.run_script("unknown", 'TERM=bhr-no-such-terminal exec "$B"')

@@ -55,7 +55,7 @@ class WriteFaults(LauncherCase):
     def assertFatalStop(self, session, number):
         self.assertEqual(session.wait_exit(), number)
         screen = session.settle()
-        # The line stands at the console cursor and may wrap onto the next row.
+        # The line starts a line of its own below the screen and may wrap onto the next row.
         reports = REPORT.findall("".join(screen.rows))
         self.assertEqual(reports, ["%03d" % number], screen.dump())
         self.assertTerminalRestored(session)

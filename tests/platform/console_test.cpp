@@ -172,8 +172,10 @@ TEST_F(ConsoleTest, CtrlCAtAKeyReadEndsWithCaretC) {
   Keys("ab\x03");
   MoveCursor(1, 2);
   EXPECT_EQ(Run([] { GetLine(); }), 255);
-  EXPECT_TRUE(RowsAre(2, {"ab^C"}));
-  EXPECT_EQ(console.cursorRow, 3);
+  // On a line of its own under what was typed, and the prompt on a clean line after it.
+  EXPECT_TRUE(RowsAre(2, {"ab", "^C", ""}));
+  EXPECT_EQ(console.cursorColumn, 1);
+  EXPECT_EQ(console.cursorRow, 4);
 }
 
 TEST_F(ConsoleTest, GetNumberTakesTheFirstWordOfTheFirstLineWithOne) {
@@ -184,7 +186,9 @@ TEST_F(ConsoleTest, GetNumberTakesTheFirstWordOfTheFirstLineWithOne) {
   };
   const std::vector<Case> cases = {
       {"42\r", 42, 2},
-      {"\r   \r  17 rest of it\r", 17, 4},
+      // Enter before a word keeps waiting at the field: the echo never leaves its row.
+      {"\r   \r  17 rest of it\r", 17, 2},
+      {"  \b\b\r8\r", 8, 2},
       {"-5\r", -5, 2},
       {"+7\r", 7, 2},
       {"$1F\r", 31, 2},
@@ -202,8 +206,42 @@ TEST_F(ConsoleTest, GetNumberTakesTheFirstWordOfTheFirstLineWithOne) {
     MoveCursor(1, 1);
     EXPECT_EQ(GetNumber(), c.number);
     EXPECT_EQ(console.cursorRow, c.rowAfter);
+    EXPECT_TRUE(RowsAre(2, {""}));
     // The rest of the line is gone: the next entry reads a fresh line.
     EXPECT_EQ(GetLine(), "next");
+  }
+}
+
+TEST_F(ConsoleTest, TheCursorShowsOnlyWhileAValueIsTyped) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    void (*read)();
+    std::vector<std::string> cursorAtKeys;  // as the headless console notes it
+  };
+  const std::vector<Case> cases = {
+      {"a plain key read", "a", [] { GetKey(); }, {"-"}},
+      {"one typed key, then a plain read",
+       "ab",
+       [] {
+         ShowTypingCursor();
+         GetKey();
+         GetKey();
+       },
+       {"+10,5", "-"}},
+      {"a line follows its echo",
+       "ab\b\r",
+       [] { GetLine(); },
+       {"+10,5", "+11,5", "+12,5", "+11,5"}},
+      {"a number", "7\r", [] { GetNumber(); }, {"+10,5", "+11,5"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessConsole& keys = StartHeadlessConsole(c.keys);
+    MoveCursor(10, 5);
+    c.read();
+    EXPECT_EQ(keys.cursorAtKeys, c.cursorAtKeys);
+    EXPECT_FALSE(console.cursorShown);  // hidden again once the value is in
   }
 }
 

@@ -280,8 +280,9 @@ TEST_F(RendererTest, WhatAnOutsideProgramLeftStaysUntilWrittenOver) {
   CurrentConsoleBackend().Suspend();
   CurrentConsoleBackend().Resume();
 
-  // Nothing written since: the program's output stays; only the cursor is placed.
-  EXPECT_EQ(Presented(), "\x1b[7;1H");
+  // Nothing written since: the program's output stays; only the cursor is placed, and hidden
+  // again, as the program may have left it shown.
+  EXPECT_EQ(Presented(), "\x1b[?25l\x1b[7;1H");
   // A cell the launcher writes goes out even though the old front holds the same glyph.
   MoveCursor(1, 5);
   WriteText('H');
@@ -310,6 +311,32 @@ TEST_F(RendererTest, WhatAnOutsideProgramLeftStaysUntilWrittenOver) {
   EXPECT_TRUE(Presented().starts_with("\x1b[m\x1b[H\x1b[2J"));
   drawing();
   EXPECT_EQ(Presented(), "");
+}
+
+TEST_F(RendererTest, TheCursorShowsOnlyWhereTheScreenWantsIt) {
+  // Hidden before the first drawing, so that it never runs over it.
+  DrawLauncherLikeScreen();
+  std::string first = Presented();
+  EXPECT_TRUE(first.starts_with("\x1b[?25l")) << first.substr(0, 12);
+  EXPECT_EQ(first.find("\x1b[?25h"), std::string::npos);
+  EXPECT_EQ(Presented(), "");
+  // Shown at its place once it stands there; then nothing more until that changes.
+  MoveCursor(10, 5);
+  console.cursorShown = true;
+  EXPECT_EQ(Presented(), "\x1b[5;10H\x1b[?25h");
+  EXPECT_EQ(Presented(), "");
+  console.cursorShown = false;
+  EXPECT_EQ(Presented(), "\x1b[?25l");
+
+  // A terminal that cannot hide its cursor gets neither string.
+  TerminalCaps caps = AnsiTerminalCaps();
+  caps.cursorHidden.clear();
+  Use(caps);
+  for (bool shown : {false, true, false}) {
+    console.cursorShown = shown;
+    std::string sent = Presented();
+    EXPECT_EQ(sent.find("\x1b[?25"), std::string::npos) << shown;
+  }
 }
 
 TEST_F(RendererTest, LastCellIsLeftAloneWhereWritingItWouldScroll) {

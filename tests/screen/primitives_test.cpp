@@ -185,6 +185,41 @@ TEST_F(PrimitivesTest, MessageBoxTextIsNotCut) {
   EXPECT_EQ(ScreenText(1, 2, 18), "│too long for it..");
 }
 
+TEST_F(PrimitivesTest, NoticeRowsShowEveryByteAndAreCutAtTheBoxWithAMark) {
+  struct Case {
+    const char* name;
+    std::string row;
+    std::string shown;  // inside the box, between its blanks
+  };
+  const std::vector<Case> cases = {
+      {"a row as wide as the box stays whole", std::string(76, 'a'), std::string(76, 'a')},
+      {"a longer row is cut, its last cell the mark", std::string(75, 'b') + "cd",
+       std::string(75, 'b') + "»"},
+      {"control codes show as their glyphs", "A\aB\bC\nD\rE\x1b", "A•B◘C◙D♪E←"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartHeadlessConsole();
+    FillWithDots();
+    NoticeBox({c.row, "second"});
+    const int inner = std::min<int>(static_cast<int>(c.row.size()), kNoticeTextWidth) + 2;
+    const int column = (kScreenColumns - inner - 2) / 2 + 1;
+    const int width = inner - 2;
+    EXPECT_EQ(ScreenText(column, 12, width + 4), "│ " + c.shown + " ║") << ScreenDump();
+    EXPECT_EQ(ScreenText(column, 13, 10), "│ second  ");
+    EXPECT_EQ(ScreenText(column, 14, 1), "╘");
+    EXPECT_EQ(headless->bells, 0);
+  }
+}
+
+TEST_F(PrimitivesTest, MessageBoxTextShowsEveryByte) {
+  FillWithDots();
+  MessageBox(1, 1, 20, "A\aB\bC\nD");
+  EXPECT_EQ(ScreenText(1, 2, 20), "│A•B◘C◙D           ║");
+  EXPECT_EQ(ScreenText(1, 3, 2), "╘═");
+  EXPECT_EQ(headless->bells, 0);
+}
+
 TEST_F(PrimitivesTest, WaitKeyStoresTheCharacterAndLeavesAScanCodePending) {
   Keys("a" + Key::Up);
   DrawItemRow(1, 1, "x");

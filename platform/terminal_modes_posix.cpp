@@ -1,0 +1,62 @@
+#include "platform/terminal_modes.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+termios savedModes;
+termios rawModes;
+
+}  // namespace
+
+void RefuseTerminal(const std::string& why) {
+  std::fputs(("bhrstart: " + why + "\n").c_str(), stderr);
+  std::exit(1);
+}
+
+void SaveTerminalModes() {
+  if (tcgetattr(STDIN_FILENO, &savedModes) != 0) {
+    RefuseTerminal(std::string("cannot read the terminal's modes: ") + std::strerror(errno));
+  }
+  rawModes = savedModes;
+  rawModes.c_iflag &= ~(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON);
+  rawModes.c_cflag |= CS8;
+  rawModes.c_lflag &= ~(ECHO | ICANON | IEXTEN);
+  rawModes.c_cc[VMIN] = 1;
+  rawModes.c_cc[VTIME] = 0;
+}
+
+namespace {
+
+// Waits for the output to drain, which a signal may interrupt.
+bool SetModes(const termios& modes) {
+  while (tcsetattr(STDIN_FILENO, TCSADRAIN, &modes) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool TakeRawModes() {
+  return SetModes(rawModes);
+}
+
+bool SignalKeysAsBytes() {
+  rawModes.c_lflag &= ~ISIG;
+  return SetModes(rawModes);
+}
+
+bool GiveModesBack() {
+  return SetModes(savedModes);
+}
+
+void GiveModesBackAtOnce() {
+  tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
+}
