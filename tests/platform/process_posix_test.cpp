@@ -275,7 +275,9 @@ TEST_F(ProcessTest, BuiltInCopyNeverReplacesWhatIsNoFile) {
   fs::create_directory(dir / "real");
   ASSERT_EQ(mkfifo((dir / "real" / "pipe").c_str(), 0644), 0);
   const bool root = geteuid() == 0;
-  if (root) ASSERT_EQ(mknod((dir / "real" / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+  if (root) {
+    ASSERT_EQ(mknod((dir / "real" / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+  }
   struct Case {
     const char* what;
     const char* link;  // bhrstart.cfg links there; nullptr: bhrstart.cfg is a pipe itself
@@ -299,7 +301,9 @@ TEST_F(ProcessTest, BuiltInCopyNeverReplacesWhatIsNoFile) {
               "File creation error - bhrstart.cfg\n        0 file(s) copied.\n");
     EXPECT_EQ(fs::is_symlink(target), c.link != nullptr);
     EXPECT_TRUE(fs::is_fifo(dir / "real" / "pipe"));
-    if (root) EXPECT_TRUE(fs::is_character_file(dir / "real" / "null"));
+    if (root) {
+      EXPECT_TRUE(fs::is_character_file(dir / "real" / "null"));
+    }
     EXPECT_TRUE(HiddenEntries().empty());
     fs::remove(target);
   }

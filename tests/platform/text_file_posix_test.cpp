@@ -351,7 +351,9 @@ TEST_F(TextFilePosixTest, WhatIsNoFileIsRefusedWithoutWaiting) {
     EXPECT_EQ(outcome.code, kOutcomeRefused);
     EXPECT_EQ(outcome.reason, c.reason);
     EXPECT_EQ(fs::is_symlink(entry), !c.linkTo.empty());
-    if (!c.linkTo.empty()) EXPECT_EQ(fs::read_symlink(entry), c.linkTo);
+    if (!c.linkTo.empty()) {
+      EXPECT_EQ(fs::read_symlink(entry), c.linkTo);
+    }
     EXPECT_TRUE(fs::is_fifo(dir / "elsewhere" / "pipe"));
     EXPECT_TRUE(fs::is_character_file(zero));
     EXPECT_TRUE(fs::is_character_file(null));
