@@ -12,7 +12,7 @@
 // command: `copy SRC DST`, or a program found in the working directory or on PATH, its
 // arguments split at blanks. No POSIX shell is ever involved. Returns "" when the program
 // started (whatever became of it), else why the system would not start it, naming the
-// program: "doom: Exec format error", "COMSPEC=C:\DOS\COMMAND.COM: No such file or directory".
+// program: "doom: Exec format error", "COMSPEC=/dos/COMMAND.COM: No such file or directory".
 std::string RunCommandInterpreter(std::string_view parameters);
 
 // A command's words as the built-in interpreter and the programs it starts receive them: split

@@ -51,7 +51,7 @@ const char* KindOf(mode_t mode) {
   if (S_ISBLK(mode)) return "a block device";
   if (S_ISSOCK(mode)) return "a socket";
   if (S_ISDIR(mode)) return "a directory";
-  return "no file";
+  return "a special file";
 }
 
 // The reason for refusing the entry `entry` (as found in the directory), whose end is `st`.

@@ -130,12 +130,7 @@ TEST_F(NoticesPosixTest, LaterAFileThatIsNoFileGivesANotice) {
     EXPECT_EQ(ScreenRow(1), kTitleRow) << ScreenDump();
     EXPECT_EQ(Launch(c.changes, c.keys + "x" + Key::Esc), 0) << ScreenDump();
     EXPECT_EQ(fs::is_symlink(entry), c.link != nullptr);
-    if (c.link) {
-      EXPECT_TRUE(fs::is_character_file(device));
-    }
-    if (!c.link) {
-      EXPECT_TRUE(fs::is_fifo(entry));
-    }
+    EXPECT_TRUE(c.link ? fs::is_character_file(device) : fs::is_fifo(entry));
     EXPECT_TRUE(HiddenEntries().empty());
   }
 }
