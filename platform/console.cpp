@@ -199,6 +199,7 @@ void WaitUntilKeyWaiting() {
 
 namespace {
 
+// The whole line goes, its echo with it.
 void EraseEcho(std::string& line) {
   while (!line.empty()) {
     line.pop_back();

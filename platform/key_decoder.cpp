@@ -157,25 +157,40 @@ std::string PlainForm(std::string_view sequence) {
   return std::string("\x1b") + sequence[1] + parameters + final;
 }
 
-void DecodeEscape(KeyDecoder& decoder, std::string& keys, size_t& used, bool& incomplete) {
-  std::string_view bytes = decoder.pending;
-  // The terminal's own strings and the fixed forms, matched as they come.
-  const std::pair<std::string, std::string>* longest = nullptr;
-  bool prefixOfOne = false;
-  for (const auto& entry : decoder.sequences) {
+using KeyString = std::pair<std::string, std::string>;
+
+// The longest key string that `bytes` starts with, or nullptr; `prefixOfOne` tells whether the
+// bytes so far are the start of a longer one.
+const KeyString* LongestKeyString(const KeyDecoder& decoder, std::string_view bytes,
+                                  bool& prefixOfOne) {
+  const KeyString* longest = nullptr;
+  prefixOfOne = false;
+  for (const KeyString& entry : decoder.sequences) {
     if (StartsWith(bytes, entry.first)) {
       if (!longest || entry.first.size() > longest->first.size()) longest = &entry;
     } else if (StartsWith(entry.first, bytes)) {
       prefixOfOne = true;
     }
   }
-  size_t length = SequenceLength(bytes);
-  if (longest && (length == 0 || longest->first.size() >= length)) {
+  return longest;
+}
+
+// A key is taken only once no byte still to come could change what it is, so that the keys
+// never depend on how the terminal's bytes were split into reads.
+void DecodeEscape(KeyDecoder& decoder, std::string& keys, size_t& used, bool& incomplete) {
+  std::string_view bytes = decoder.pending;
+  // The terminal's own strings and the fixed forms, matched as they come. A key string wins
+  // over the general form its bytes would start (cons25's F1 is Esc [ M, the start of an X10
+  // mouse report): the terminal says what its keys send.
+  bool prefixOfOne = false;
+  const KeyString* longest = LongestKeyString(decoder, bytes, prefixOfOne);
+  if (longest && !prefixOfOne) {
     keys += longest->second;
     used = longest->first.size();
     return;
   }
-  if (length == 0 || (prefixOfOne && !longest)) {
+  size_t length = SequenceLength(bytes);
+  if (length == 0 || prefixOfOne) {
     incomplete = true;
     return;
   }
@@ -268,6 +283,15 @@ void DecodeKeyBytes(KeyDecoder& decoder, std::string_view bytes, std::string& ke
 }
 
 void DecodeKeyTimeout(KeyDecoder& decoder, std::string& keys) {
+  // A key string that waited for a longer one is that key after all; what follows it is read
+  // afresh.
+  bool prefixOfOne = false;
+  while (const KeyString* key = LongestKeyString(decoder, decoder.pending, prefixOfOne)) {
+    keys += key->second;
+    std::string rest = decoder.pending.substr(key->first.size());
+    decoder.pending.clear();
+    DecodeKeyBytes(decoder, rest, keys);
+  }
   if (decoder.pending == "\x1b") keys.push_back(KeyCode::Esc);
   decoder.pending.clear();
 }

@@ -15,9 +15,12 @@ termios rawModes;
 
 }  // namespace
 
+// Nothing needs undoing yet, so the launcher ends at once: no exit handlers, no destructors
+// (which the sanitizers' checks would want descriptors for, when none are left).
 void RefuseTerminal(const std::string& why) {
   std::fputs(("bhrstart: " + why + "\n").c_str(), stderr);
-  std::exit(1);
+  std::fflush(stderr);
+  std::_Exit(1);
 }
 
 void SaveTerminalModes() {
@@ -57,6 +60,7 @@ bool GiveModesBack() {
   return SetModes(savedModes);
 }
 
+// The launcher ends right after, whether the terminal takes them or not.
 void GiveModesBackAtOnce() {
   tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
 }

@@ -196,6 +196,38 @@ TEST(KeyDecoder, TerminalKeyStringsAddToTheFixedForms) {
   EXPECT_EQ(keys, Scan(82));
 }
 
+// FreeBSD's cons25 sends Esc [ M for F1, which is also how an X10 mouse report starts: the
+// terminal's own key string is that key however its bytes arrive, and whatever follows it.
+TEST(KeyDecoder, AKeyStringThatStartsALongerFormIsThatKey) {
+  KeyDecoder base = StandardKeyDecoder();
+  AddKeySequence(base, "\x1b[M", ScanCode::F1);
+  AddKeySequence(base, "\x1b[N", ScanCode::F2);
+  const std::string stream = "\x1b[M\x1b[Mab\x1b[N\x1b[M";
+  const std::string expected = Key::F1 + Key::F1 + "ab" + Scan(60) + Key::F1;
+  for (size_t cut = 0; cut <= stream.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    KeyDecoder decoder = base;
+    std::string keys;
+    DecodeKeyBytes(decoder, stream.substr(0, cut), keys);
+    DecodeKeyBytes(decoder, stream.substr(cut), keys);
+    EXPECT_FALSE(KeyBytesPending(decoder));
+    EXPECT_EQ(keys, expected);
+  }
+  // A key string that a longer one could still continue waits, and is that key when the wait
+  // runs out.
+  AddKeySequence(base, "\x1b[Mz", ScanCode::F12);
+  for (const auto& [bytes, keys] : std::vector<std::pair<std::string, std::string>>{
+           {"\x1b[Mz", Scan(134)}, {"\x1b[M", Key::F1}, {"\x1b[M\x1b", Key::F1 + Key::Esc}}) {
+    SCOPED_TRACE(bytes);
+    KeyDecoder decoder = base;
+    std::string got;
+    DecodeKeyBytes(decoder, bytes, got);
+    DecodeKeyTimeout(decoder, got);
+    EXPECT_EQ(got, keys);
+    EXPECT_FALSE(KeyBytesPending(decoder));
+  }
+}
+
 TEST(KeyDecoder, OverlongSequenceIsSwallowedWithoutGrowingForever) {
   KeyDecoder decoder = StandardKeyDecoder();
   std::string keys;
