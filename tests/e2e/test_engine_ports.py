@@ -17,6 +17,7 @@ terminal as it was."""
 import os
 import shutil
 import signal
+import sys
 import tempfile
 import time
 from concurrent.futures import ThreadPoolExecutor
@@ -76,6 +77,9 @@ class Game:
     changes: list = field(default_factory=list)
     added: list = field(default_factory=list)
     missing: list = None
+    # How long it must go on playing: a bad level or sprite stops a game up to 1.2 s after its
+    # start; a refused option or file stops it before its start line.
+    settle: float = 1.0
 
 
 def games(port):
@@ -85,7 +89,8 @@ def games(port):
     yield Game("a fixed level with every patch",
                dict(EVERY_PATCH, **{"mapPick%d" % episode_map: 1}),
                ["-warp", "2", digit, "-file"] + PATCHED + ["-deh", "bhr19.deh"],
-               ["-devparm left out"], ["doom.wad"] + PATCHED + ["bhr19.deh"])
+               ["-devparm left out"], ["doom.wad"] + PATCHED + ["bhr19.deh"],
+               settle=engines.SETTLE_SECONDS)
     for name, (given, kept) in NUMBERS.items():
         taken = kept.get(port, given)
         yield Game(
@@ -215,7 +220,7 @@ class PortRun:
         engine = self.engine_started(line)
         self.wait_added(engine, game.added)
         # Still playing a moment later: no fatal error, no crash.
-        deadline = time.monotonic() + engines.SETTLE_SECONDS
+        deadline = time.monotonic() + game.settle
         while time.monotonic() < deadline:
             self.check(running(engine), "stopped after its start:\n" + self.history())
             time.sleep(0.05)
@@ -225,8 +230,7 @@ class PortRun:
         added = engines.loaded_files(self.port, output)
         self.check(wads(added) == wads(game.added) and sorted(added) == sorted(game.added),
                    "added %s, not %s:\n%s" % (added, game.added, output))
-        os.kill(engine, signal.SIGTERM)
-        ending = ENDINGS[self.port.name]
+        ending = self.end(engine)
         screen = session.wait_for(lambda s: s.contains("Press any key"), timeout=15)
         rows = [r.rstrip() for r in screen.rows]
         at_end = rows.index("Press any key")
@@ -238,6 +242,20 @@ class PortRun:
         self.check(seen(after) == seen(before), "the screen should be as before F10 (%s):\n%s"
                    % (differences(before, after), before.dump()), after)
         self.check(session.exit_code() is None, "the launcher ended")
+
+    def end(self, engine):
+        """Ends the engine with SIGTERM; the line that names its end. Now and then dsda-doom's
+        own handler of the signal never returns: then SIGKILL ends it, as it would end a game
+        that hangs on closing."""
+        os.kill(engine, signal.SIGTERM)
+        deadline = time.monotonic() + 10
+        while running(engine) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        if not running(engine):
+            return ENDINGS[self.port.name]
+        sys.stderr.write("%s did not end on SIGTERM within 10 s: SIGKILL\n" % self.port.name)
+        os.kill(engine, signal.SIGKILL)
+        return "%s ended by signal 9 (Killed)" % self.port.name
 
     def engine_started(self, line):
         """The launcher's one child, once it runs the engine: the program of the line with
