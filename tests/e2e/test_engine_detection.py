@@ -5,11 +5,7 @@ folder) plays, and the file its links come to names the port; a `doom` that is s
 program gets the DOS line through the built-in interpreter; with no doom at all the first of
 chocolate-doom, crispy-doom, woof and dsda-doom found plays. F9 names the engine, F10 starts
 the line F9 shows. The port stand-ins record what they were started with; one case plays the
-real woof as the games folder's `doom`.
-
-Also the notice before a port starts where no graphical session is there to open its window:
-shown only when DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are all unset, Enter plays,
-Esc goes back."""
+real woof as the games folder's `doom`."""
 
 import os
 import signal
@@ -20,6 +16,7 @@ import time
 import engines
 import tmux_harness
 from standins.notices import f9_rows, framed_notice, shown_framed_notice
+from standins.ports import closed, forget_starts, stand_in, starts
 from standins.recording import MAP, RECORDER, Record, at, write_settings
 from tmux_harness import LauncherCase, child_pids
 
@@ -61,22 +58,6 @@ CASES = [
      ("dsda-doom", "/usr/games/dsda-doom"), "dsda-doom"),
 ]
 
-STAND_IN = """#!/bin/sh
-# Stand-in for %s: records that it ran and its arguments.
-printf '%%s\\n' "%s $*" >> "$BHR_RECORD"
-"""
-
-
-def stand_in(path, name):
-    with open(path, "w") as f:
-        f.write(STAND_IN % (name, name))
-    os.chmod(path, 0o755)
-
-
-def box_closed(text):
-    return lambda s: "*EXTRA BHR STUFF*" in "".join(s.rows) and not s.contains(text)
-
-
 class EngineDetection(LauncherCase):
     def setUp(self):
         super().setUp()
@@ -86,7 +67,7 @@ class EngineDetection(LauncherCase):
     def folders(self):
         """Fresh game directory, PATH folder, games folder and stand-ins folder."""
         self.new_game_dir()
-        self.forget_calls()
+        forget_starts(self.record)
         root = tempfile.mkdtemp(prefix="bhr-detect-")
         self.addCleanup(shutil.rmtree, root, True)
         places = {GAME: self.dir}
@@ -95,27 +76,17 @@ class EngineDetection(LauncherCase):
             os.mkdir(places[name])
         return places
 
-    def forget_calls(self):
-        open(self.record.path, "w").close()
-
-    def recorded(self):
-        try:
-            with open(self.record.path) as f:
-                return [line.rstrip() for line in f.read().splitlines()]
-        except FileNotFoundError:
-            return []
-
     def f9_and_f10(self, session, rows, program, args):
         """F9 shows `rows`; F10 then starts `program` with `args`, once."""
         session.send("F9")
         screen = session.wait_for("Length: ")
         self.assertEqual(shown_framed_notice(screen, rows), framed_notice(rows)[2], screen.dump())
         session.send("Escape")
-        session.wait_for(box_closed("Length: "))
-        self.assertEqual(self.recorded(), [])
+        session.wait_for(closed("Length: "))
+        self.assertEqual(starts(self.record), [])
         session.send("F10")
-        session.wait_for(lambda s: self.recorded() and box_closed("Length: ")(s))
-        self.assertEqual(self.recorded(), [" ".join([program] + args)])
+        session.wait_for(lambda s: starts(self.record) and closed("Length: ")(s))
+        self.assertEqual(starts(self.record), [" ".join([program] + args)])
 
     def test_the_engine_found(self):
         for name, links, engine, runs in CASES:
@@ -165,7 +136,7 @@ class EngineDetection(LauncherCase):
         for name, args, comspec, engine_row, program, program_args, changes in cases:
             with self.subTest(name):
                 self.new_game_dir()
-                self.forget_calls()
+                forget_starts(self.record)
                 stand_in(os.path.join(self.dir, "doom"), "doom")
                 for file in GAME_FILES:
                     open(os.path.join(self.dir, file), "wb").close()
@@ -187,7 +158,7 @@ class EngineDetection(LauncherCase):
         screen = session.wait_for("Length: ")
         self.assertEqual(shown_framed_notice(screen, rows), framed_notice(rows)[2], screen.dump())
         session.send("Escape")
-        session.wait_for(box_closed("Length: "))
+        session.wait_for(closed("Length: "))
         session.press("Escape")
         self.assertEqual(session.wait_exit(), 0)
 
@@ -214,7 +185,7 @@ class EngineDetection(LauncherCase):
         screen = session.wait_for("Length: ")
         self.assertEqual(shown_framed_notice(screen, rows), framed_notice(rows)[2], screen.dump())
         session.send("x")
-        session.wait_for(box_closed("Length: "))
+        session.wait_for(closed("Length: "))
         session.send("F10")
         launcher = session.launcher_pid()
         deadline = time.monotonic() + 20
@@ -230,66 +201,10 @@ class EngineDetection(LauncherCase):
         os.kill(children[0], signal.SIGTERM)
         session.wait_for("woof ended with exit code 255", timeout=15)
         session.send("x")
-        session.wait_for(box_closed("Press any key"))
+        session.wait_for(closed("Press any key"))
         session.press("Escape")
         self.assertEqual(session.wait_exit(), 0)
         self.assertTerminalRestored(session)
-
-    def test_no_graphical_session(self):
-        ports = tempfile.mkdtemp(prefix="bhr-detect-")
-        self.addCleanup(shutil.rmtree, ports, True)
-        engine = os.path.join(ports, "chocolate-doom")
-        stand_in(engine, "chocolate-doom")
-        notice = "No graphical session: the game may not open a window"
-        engine_row = "Engine: chocolate-doom (%s)" % engine
-        cases = [
-            ("nothing set", {}, True),
-            ("DISPLAY", {"DISPLAY": ":0"}, False),
-            ("WAYLAND_DISPLAY", {"WAYLAND_DISPLAY": "wayland-0"}, False),
-            ("SDL_VIDEODRIVER", {"SDL_VIDEODRIVER": "dummy"}, False),
-            ("all empty", {"DISPLAY": "", "WAYLAND_DISPLAY": "", "SDL_VIDEODRIVER": ""}, True),
-        ]
-        for name, env, shown in cases:
-            with self.subTest(name):
-                self.new_game_dir()
-                self.forget_calls()
-                write_settings(self.dir, at(MAP, 1))
-                session, _ = self.launch_main(args=["--engine", engine],
-                                              env=dict(self.record.env(), **env))
-                session.send("F10")
-                if not shown:
-                    session.wait_for(lambda s: self.recorded() and box_closed(notice)(s))
-                    self.assertEqual(self.recorded(), ["chocolate-doom"])
-                else:
-                    rows = [engine_row, "", notice, "", "Enter: play anyway   Esc: back"]
-                    for key in ("Escape", "Enter"):
-                        screen = session.wait_for(notice)
-                        self.assertEqual(shown_framed_notice(screen, rows),
-                                         framed_notice(rows)[2], screen.dump())
-                        session.send(key)
-                        session.wait_for(box_closed(notice))
-                        if key == "Escape":
-                            self.assertEqual(self.recorded(), [])
-                            session.send("F10")
-                    session.wait_for(lambda s: self.recorded())
-                    self.assertEqual(self.recorded(), ["chocolate-doom"])
-                # With a file missing too, the notice names both.
-                self.forget_calls()
-                write_settings(self.dir, dict(at(MAP, 1), extraPwads=" NOTHERE.WAD"))
-                session.press("l")
-                session.send("F10")
-                rows = [engine_row, "", "Missing for this game:",
-                        "Not in this directory: NOTHERE.WAD"]
-                rows += ["", notice] if shown else []
-                rows += ["", "Enter: play anyway   Esc: back"]
-                screen = session.wait_for("Enter: play anyway")
-                self.assertEqual(shown_framed_notice(screen, rows), framed_notice(rows)[2],
-                                 screen.dump())
-                session.send("Escape")
-                session.wait_for(box_closed("Enter: play anyway"))
-                self.assertEqual(self.recorded(), [])
-                session.press("Escape")
-                self.assertEqual(session.wait_exit(), 0)
 
 
 if __name__ == "__main__":
