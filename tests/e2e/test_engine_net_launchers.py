@@ -59,7 +59,7 @@ class NetworkGames(LauncherCase):
             tmux_harness.skip_or_fail(self, "not installed: %s (tools/install-deps test)"
                                       % " ".join(missing))
 
-    def player(self, settings, engine=CHOCOLATE):
+    def player(self, settings, port="chocolate-doom"):
         """A launcher on a game directory of its own (the demo's files, Freedoom as doom.wad)
         with these settings and the port as its engine, at its main screen."""
         self.new_game_dir()
@@ -68,8 +68,8 @@ class NetworkGames(LauncherCase):
         home = tempfile.mkdtemp(prefix="bhr-engine-home-")
         self.addCleanup(shutil.rmtree, home, True)
         env = {"HOME": home, "SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy"}
-        session, screen = self.launch_main(env=env, args=["--engine", engine])
-        session.main_screen = screen
+        session, screen = self.launch_main(env=env, args=["--engine", engines.PORTS[port].path])
+        session.port, session.main_screen = port, screen
         return session
 
     def history(self, session):
@@ -138,7 +138,7 @@ class NetworkGames(LauncherCase):
             session.send("x")
             screen = session.wait_for(MAIN_SCREEN, timeout=STEP_SECONDS)
             self.assertEqual(screen.rows, session.main_screen.rows, screen.dump())
-        self.assertEqual(visible(screen), visible(session.main_screen), screen.dump())
+            self.assertEqual(visible(screen), visible(session.main_screen), screen.dump())
             self.assertEqual(child_pids(session.launcher), [])
             session.press("Escape")
             self.assertEqual(session.wait_exit(), 0)
@@ -148,8 +148,7 @@ class NetworkGames(LauncherCase):
         for port in ("chocolate-doom", "crispy-doom"):
             with self.subTest(port=port):
                 path = engines.PORTS[port].path
-                host, joiner = self.player(HOST, path), self.player(JOINER, path)
-                host.port = joiner.port = port
+                host, joiner = self.player(HOST, port), self.player(JOINER, port)
                 self.start(host)
                 self.wait_history(host, r"^D_InitNetGame: Connected to local server$",
                                   "host's own connection")
@@ -169,7 +168,6 @@ class NetworkGames(LauncherCase):
     def test_a_host_for_three_waits_for_both_joiners(self):
         host = self.player(dict(HOST, players2=0, players3=1))
         first, second = self.player(JOINER), self.player(JOINER)
-        host.port = first.port = second.port = "chocolate-doom"
         self.start(host)
         self.wait_history(host, r"^D_InitNetGame: Connected to local server$",
                           "host's own connection")
@@ -188,7 +186,7 @@ class NetworkGames(LauncherCase):
         self.end_game([host, first, second])
 
     def test_dsda_doom_has_no_network_play(self):
-        session = self.player(HOST, engines.PORTS["dsda-doom"].path)
+        session = self.player(HOST, "dsda-doom")
         # Every port with network play is installed here; the hint goes below their names.
         notice = ["dsda-doom has no network play.",
                   "Ports here that have it: chocolate-doom, crispy-doom, woof",
