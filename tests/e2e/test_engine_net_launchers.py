@@ -24,7 +24,7 @@ import time
 
 import engines
 import tmux_harness
-from standins.recording import MAP, at, write_settings
+from standins.recording import EXTRAS, at, write_settings
 from tmux_harness import LauncherCase, child_pids
 
 DEMO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "demo")
@@ -33,14 +33,19 @@ HOST_ADDRESS = "127.0.0.1:2342"
 
 # The game the host picks: E2M8 (the typed episode and map), DeathMatch, skill 4, the Extras
 # and Sounds patches. A joiner picks other options; its line takes only the files, which must
-# be the same on both sides.
-GAME = dict(at(MAP, 1), mapPick1=1, patchExtras=1, patchSounds=1)
-HOST = dict(GAME, players2=1, connectModem=1, modemWait=1, gameDeathMatch=1, skillOn=1, skillValue=4)
-JOINER = dict(GAME, players2=1, connectModem=1, modemCall=1, phone=HOST_ADDRESS, gameCooperative=1,
-              skillOn=1, skillValue=1, episode=1, map=3)
+# be the same on both sides. The cursor starts on Build BHR.BAT.
+GAME = dict(at(EXTRAS, 2), mapPick1=1, patchExtras=1, patchSounds=1)
+HOST = dict(GAME, players2=1, connectModem=1, modemWait=1, gameDeathMatch=1, skillOn=1,
+            skillValue=4)
+JOINER = dict(GAME, players2=1, connectModem=1, modemCall=1, phone=HOST_ADDRESS,
+              gameCooperative=1, skillOn=1, skillValue=1, episode=1, map=3)
 # How every player's engine prints the host's game (skill from 0, deathmatch 2 = -altdeath).
 HOST_GAME = "startskill 3  deathmatch: 2  startmap: 8  startepisode: 2"
 FILES = ["DEX.WAD", "DFX.WAD", "bhr19.deh"]
+# The batch file keeps the DOS game's line, through its serial driver (a modem game takes no
+# number of players).
+HOST_BATCH = "sersetup -wait -answer -devparm -warp 2 8 -altdeath -skill 4 -file dex.wad dfx.wad"
+JOINER_BATCH = "sersetup -dial 127.0.0.1:2342 -devparm -warp 1 3 -skill 1 -file dex.wad dfx.wad"
 JOINER_ARGS = ["-connect", HOST_ADDRESS, "-file", "DEX.WAD", "DFX.WAD", "-deh", "bhr19.deh"]
 
 # Every step's time limit: far above what it takes (a game starts about 2 s after its last
@@ -168,6 +173,13 @@ class NetworkGames(LauncherCase):
     def test_a_host_for_three_waits_for_both_joiners(self):
         host = self.player(dict(HOST, players2=0, players3=1))
         first, second = self.player(JOINER), self.player(JOINER)
+        # Build BHR.BAT (under the cursor) keeps the DOS game's line; no box asks anything.
+        for session, line in ((host, HOST_BATCH), (first, JOINER_BATCH)):
+            self.assertTrue(session.press("Enter").contains("BHR.BAT created"))
+            session.press("x")
+            session.wait_for(MAIN_SCREEN)
+            with open(os.path.join(session.workdir, "bhr.bat"), "rb") as f:
+                self.assertEqual(f.read().decode(), "@echo off\r\n%s\r\n" % line)
         self.start(host)
         self.wait_history(host, r"^D_InitNetGame: Connected to local server$",
                           "host's own connection")
@@ -213,23 +225,30 @@ class NetworkGames(LauncherCase):
         host, join = "Host a game for 2 players", "Join a game at 127.0.0.1"
         # F9 asks too, and shows what the answer makes of the line; F10 with Esc runs nothing.
         screen = session.press("F9")
-        self.assertEqual(box_text(screen, title), [title, "", "> " + host, "  " + join], screen.dump())
+        self.assertEqual(box_text(screen, title), [title, "", "> " + host, "  " + join],
+                         screen.dump())
         self.assertChosen(screen, host)
         screen = session.press("Down")
-        self.assertEqual(box_text(screen, title), [title, "", "  " + host, "> " + join], screen.dump())
+        self.assertEqual(box_text(screen, title), [title, "", "  " + host, "> " + join],
+                         screen.dump())
         self.assertChosen(screen, join)
         screen = session.press("Enter")
         shown = box_text(screen, "Engine: ")
         self.assertEqual(shown[:3], ["Engine: chocolate-doom (%s)" % CHOCOLATE,
                                      "Join 127.0.0.1", ""], screen.dump())
-        self.assertEqual(shown[3] + shown[4], " ".join([CHOCOLATE, "-connect", "127.0.0.1", "-file",
-                                                        "DEX.WAD", "DFX.WAD", "-deh", "bhr19.deh"]))
+        # The line, wrapped at the box's width.
+        line = " ".join([CHOCOLATE, "-connect", "127.0.0.1", "-file", "DEX.WAD", "DFX.WAD",
+                         "-deh", "bhr19.deh"])
+        self.assertEqual(shown[3:5], [line[:76], line[76:]], screen.dump())
         session.press("x")
         session.wait_for(MAIN_SCREEN)
-        # The first letter picks a choice: "j", then "h" back on Host.
-        session.press("F9", "j", "h")
+        # A choice's first letter picks it.
+        session.press("F9")
+        self.assertChosen(session.press("j"), join)
+        self.assertChosen(session.press("h"), host)
         screen = session.press("Enter")
-        self.assertEqual(box_text(screen, "Engine: ")[1], "Host for 2 players on port 2342", screen.dump())
+        self.assertEqual(box_text(screen, "Engine: ")[1], "Host for 2 players on port 2342",
+                         screen.dump())
         session.press("x")
         session.wait_for(MAIN_SCREEN)
         screen = session.press("F10")
