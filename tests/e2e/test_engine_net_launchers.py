@@ -132,7 +132,8 @@ class NetworkGames(LauncherCase):
 
     def end_game(self, sessions):
         """SIGTERM to every engine, joiners first; each launcher names the end, comes back
-        whole after a key, and Esc ends it with 0 and the terminal as it was."""
+        whole after a key, and Esc ends it with 0 and the terminal as it was. The players
+        take each step side by side."""
         for session in reversed(sessions):
             os.kill(session.engine, signal.SIGTERM)
         for session in sessions:
@@ -140,12 +141,16 @@ class NetworkGames(LauncherCase):
             screen = session.wait_for(lambda s: s.contains(ending) and s.contains("Press any key"),
                                       timeout=STEP_SECONDS)
             self.assertFalse(screen.contains("BRASSHOLLOWRUN STARTUP"), screen.dump())
+        for session in sessions:
             session.send("x")
+        for session in sessions:
             screen = session.wait_for(MAIN_SCREEN, timeout=STEP_SECONDS)
             self.assertEqual(screen.rows, session.main_screen.rows, screen.dump())
             self.assertEqual(visible(screen), visible(session.main_screen), screen.dump())
             self.assertEqual(child_pids(session.launcher), [])
-            session.press("Escape")
+        for session in sessions:
+            session.send("Escape")
+        for session in sessions:
             self.assertEqual(session.wait_exit(), 0)
             self.assertTerminalRestored(session)
 
