@@ -219,7 +219,8 @@ class NetworkGames(LauncherCase):
                 session.press("x")
                 session.wait_for(MAIN_SCREEN)
                 self.assertEqual(child_pids(launcher), [])
-        self.assertNotIn("dsda-doom v", self.history(session))
+        # Nor did it run for a moment: dsda-doom's first lines name the files it adds.
+        self.assertNotIn(" adding ", self.history(session))
         self.assertNotIn("Playing:", self.history(session))
         session.press("Escape")
         self.assertEqual(session.wait_exit(), 0)
