@@ -12,10 +12,12 @@ launchers and every engine they start are in it, and nothing outside sees them. 
 process there ends everything in the namespace when the test process goes, even when it is
 killed."""
 
+import fcntl
 import os
 import re
 import shutil
 import signal
+import socket
 import struct
 import subprocess
 import sys
@@ -217,7 +219,8 @@ class NetworkGames(LauncherCase):
                 session.press("x")
                 session.wait_for(MAIN_SCREEN)
                 self.assertEqual(child_pids(launcher), [])
-        self.assertNotIn("dsda-doom v", self.history(session))
+        # Nor did it run for a moment: dsda-doom's first lines name the files it adds.
+        self.assertNotIn(" adding ", self.history(session))
         self.assertNotIn("Playing:", self.history(session))
         session.press("Escape")
         self.assertEqual(session.wait_exit(), 0)
@@ -326,8 +329,6 @@ def run_inside_network_namespace():
 
 def bring_loopback_up():
     """Switches the namespace's loopback device on and checks that it is the only device."""
-    import fcntl
-    import socket
     SIOCGIFFLAGS, SIOCSIFFLAGS, IFF_UP = 0x8913, 0x8914, 0x1
     if os.readlink("/proc/self/ns/net") == os.environ[INSIDE]:
         sys.exit("still in the machine's own network namespace")
@@ -342,20 +343,28 @@ def bring_loopback_up():
 
 
 # Waits until the test process has gone (its end of the pipe on stdin closes), then kills
-# every other process of this network namespace: tmux servers, launchers, engines.
+# every other process of this network namespace: tmux servers, launchers, engines. Never in
+# the machine's own namespace (the one the test started in, or init's).
 _GUARD = r"""
 import os, signal, sys
-own = os.readlink("/proc/self/ns/net")
+
+def namespace(pid):
+    try:
+        return os.readlink("/proc/%s/ns/net" % pid)
+    except OSError:  # gone, or another's
+        return None
+
+own = namespace("self")
+if own in (os.environ["OUTER"], namespace(1)):
+    sys.exit("the guard is not in a network namespace of the test's own")
 sys.stdin.buffer.read()
 for entry in os.listdir("/proc"):
-    if not entry.isdigit() or int(entry) == os.getpid():
-        continue
-    try:
-        if os.readlink("/proc/%s/ns/net" % entry) == own:
+    if entry.isdigit() and int(entry) != os.getpid() and namespace(entry) == own:
+        try:
             os.kill(int(entry), signal.SIGKILL)
-    except OSError:
-        pass
-"""
+        except OSError:
+            pass
+""".replace("OUTER", INSIDE)
 
 
 def start_guard():
