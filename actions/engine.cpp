@@ -12,6 +12,11 @@
 
 namespace {
 
+// The DOS game's IWAD. dsda-doom looks for it in exactly this case and, not finding it, plays
+// another IWAD of the system's; so a port is given it by name when the directory spells it
+// otherwise.
+constexpr std::string_view kGameIwad = "doom.wad";
+
 const Engine* EngineNamed(std::string_view name) {
   for (const Engine& engine : engines) {
     if (SameNameIgnoringCase(engine.name, name)) return &engine;
@@ -97,6 +102,10 @@ void BuildEngineLine() {
   if (words.empty()) return;
   launcher.engineLine.push_back(launcher.enginePath);
   const Engine* engine = launcher.engine;
+  if (engine && FileExists(kGameIwad) && ResolveDosName(kGameIwad) != kGameIwad) {
+    launcher.engineLine.emplace_back("-iwad");
+    launcher.engineLine.push_back(ResolveDosName(kGameIwad));
+  }
   for (size_t at = 1; at < words.size();) {
     const std::string& word = words[at];
     if (!engine) {
