@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/engines.h"
+#include "core/file_names.h"
 #include "core/launcher_state.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -97,6 +98,12 @@ void BuildEngineLine() {
   if (words.empty()) return;
   launcher.engineLine.push_back(launcher.enginePath);
   const Engine* engine = launcher.engine;
+  // The game's IWAD by its name on disk where that is not doom.wad: dsda-doom finds it only in
+  // that case, and would play another IWAD of the system's.
+  if (engine && FileExists(kGameIwad) && ResolveDosName(kGameIwad) != kGameIwad) {
+    launcher.engineLine.emplace_back(kIwadOption);
+    launcher.engineLine.push_back(ResolveDosName(kGameIwad));
+  }
   // A host waits for the players; a joining player's line has only the way to the host and the
   // files, which both sides must load alike: the host's game options rule.
   const NetworkRole role = launcher.networkRole;

@@ -48,6 +48,9 @@ inline constexpr Engine engines[] = {
 // which dsda-doom crashes.
 inline constexpr std::string_view kDosOnlyOptions[] = {"-devparm"};
 
+// The IWAD named on the line, where the ports would not find it by themselves.
+inline constexpr std::string_view kIwadOption = "-iwad";
+
 // Every port loads the add-on's patch at start, in place of a patched executable.
 inline constexpr std::string_view kPatchOption = "-deh";
 inline constexpr std::string_view kEnginePatch = "bhr19.deh";

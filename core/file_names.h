@@ -21,6 +21,8 @@ inline constexpr std::string_view kScratchNumberFileName = "chvar";
 inline constexpr std::string_view kPwadListFileName = "pwads";
 
 inline constexpr std::string_view kBatchFileName = "bhr.bat";
+// The game's IWAD, as the ports look for it in the game directory.
+inline constexpr std::string_view kGameIwad = "doom.wad";
 inline constexpr std::string_view kDocFileName = "bhr.txt";
 
 // The installation products. The game line loads the merged WADs in lower case (" dsp.wad",

@@ -101,3 +101,28 @@ TEST_F(EngineChoiceTest, AnInterpreterOfTheUsersOwnKeepsTheDosLineButEngineStart
   EXPECT_EQ(Launched(), At("bin/chocolate-doom"));
   RemoveEnvironmentValue("COMSPEC");
 }
+
+TEST_F(EngineChoiceTest, APortIsGivenTheIwadWhereTheDirectorySpellsItOtherwise) {
+  // dsda-doom finds doom.wad only in lower case; with DOOM.WAD, as DOS names it, it would play
+  // another IWAD of the system's. Another program keeps the DOS line.
+  struct Case {
+    const char* iwad;     // on disk, or none
+    const char* program;  // given with --engine
+    const char* added;    // after the program
+  };
+  const Case cases[] = {
+      {nullptr, "games/dsda-doom", ""},
+      {"doom.wad", "games/dsda-doom", ""},
+      {"DOOM.WAD", "games/dsda-doom", " -iwad DOOM.WAD"},
+      {"Doom.Wad", "games/woof", " -iwad Doom.Wad"},
+      {"DOOM.WAD", "games/mygame", " -file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.iwad ? c.iwad : "no IWAD") + ", " + c.program);
+    for (const char* name : {"doom.wad", "DOOM.WAD", "Doom.Wad"}) fs::remove(dir / name);
+    if (c.iwad) WriteFile(c.iwad, "IWAD");
+    Program(c.program);
+    launcher.engineProgram = At(c.program);
+    EXPECT_EQ(Launched(), At(c.program) + c.added);
+  }
+}

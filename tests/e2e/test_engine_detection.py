@@ -148,9 +148,13 @@ class EngineDetection(LauncherCase):
                 self.f9_and_f10(session, rows, program, program_args)
                 session.press("Escape")
                 self.assertEqual(session.wait_exit(), 0)
-        # COMSPEC and no --engine: the interpreter of the user's own finds the game.
+        # COMSPEC and no --engine: the interpreter of the user's own gets the DOS line and
+        # finds the game (here a port's doom) its own way.
         self.new_game_dir()
-        stand_in(os.path.join(self.dir, "doom"), "doom")
+        forget_starts(self.record)
+        os.symlink(os.path.join(ports, "woof"), os.path.join(self.dir, "doom"))
+        for file in GAME_FILES:
+            open(os.path.join(self.dir, file), "wb").close()
         write_settings(self.dir, FIELDS)
         session, _ = self.launch_main(comspec=RECORDER, env=self.record.env())
         rows = [DOS_LINE, "", "Length: %d characters" % len(DOS_LINE)]
@@ -159,6 +163,9 @@ class EngineDetection(LauncherCase):
         self.assertEqual(shown_framed_notice(screen, rows), framed_notice(rows)[2], screen.dump())
         session.send("Escape")
         session.wait_for(closed("Length: "))
+        session.send("F10")
+        session.wait_for(lambda s: self.record.calls() and closed("Length: ")(s))
+        self.assertEqual(self.record.calls(), [("recorder", ["/C " + DOS_LINE])])
         session.press("Escape")
         self.assertEqual(session.wait_exit(), 0)
 

@@ -4,7 +4,8 @@ port, the ports side by side. In each: F10 with the start settings; Build Graphi
 Floor Tiles, which deutex does for real, then a fixed level with all four patches, so that
 the merged DSP.WAD and dfl.wad are loaded into a level (unmerged they stop chocolate-doom
 there); the timer, skill and turbo at their edges and beyond them, as a hand-edited settings
-file may hold them; file names in another case on disk; a missing file played anyway.
+file may hold them; file names in another case on disk; a missing file played anyway; the
+game's IWAD in its DOS spelling, DOOM.WAD.
 
 Every time, F9 shows the engine and the line it receives with what was changed for it; F10
 starts exactly that line (the launcher's child is the engine itself), the engine reports
@@ -112,6 +113,11 @@ def games(port):
                ["-file", "DEX.WAD", "SWAMP.WAD", "-deh", "BHR19.DEH"],
                ["NOTHERE.WAD missing, left out"], ["doom.wad", "DEX.WAD", "SWAMP.WAD", "BHR19.DEH"],
                missing=["Missing for this game:", "Not in this directory: NOTHERE.WAD"])
+    # A game directory from DOS: dsda-doom looks for doom.wad in lower case only and, not
+    # finding it, would play Freedoom 2 from the system's folder.
+    yield "DOS IWAD"
+    yield Game("the game's IWAD spelled DOOM.WAD", {}, ["-iwad", "DOOM.WAD", "-deh", "BHR19.DEH"],
+               added=["DOOM.WAD", "BHR19.DEH"])
 
 
 def main_screen(screen):
@@ -169,6 +175,8 @@ class PortRun:
             elif game == "rename":
                 for old, new in (("CASTLE.WAD", "castle.wad"), ("bhr19.deh", "BHR19.DEH")):
                     os.rename(os.path.join(self.dir, old), os.path.join(self.dir, new))
+            elif game == "DOS IWAD":
+                os.rename(os.path.join(self.dir, "doom.wad"), os.path.join(self.dir, "DOOM.WAD"))
             else:
                 try:
                     self.play(game)
