@@ -90,9 +90,21 @@ std::string PortsWithNetworkPlay() {
 void SayNoNetworkPlay() {
   const std::string name(launcher.engine->name);
   const std::string others = PortsWithNetworkPlay();
-  Say({name + " has no network play.",
-       others.empty() ? "Install chocolate-doom, crispy-doom or woof to play together."
-                      : "Ports here that have it: " + others + " (bhrstart --engine NAME)."});
+  if (others.empty()) {
+    Say({name + " has no network play.",
+         "Install chocolate-doom, crispy-doom or woof to play together."});
+    return;
+  }
+  // With every such port installed the hint no longer fits beside them: a row of its own.
+  std::vector<std::string> rows = {name + " has no network play.",
+                                   "Ports here that have it: " + others};
+  const std::string how = "(bhrstart --engine NAME).";
+  if (rows.back().size() + 1 + how.size() > static_cast<size_t>(kNoticeTextWidth)) {
+    rows.push_back(how);
+  } else {
+    rows.back() += " " + how;
+  }
+  Say(rows);
 }
 
 // The box that asks whether this player hosts or joins; what it offers, and the answer.

@@ -176,6 +176,16 @@ TEST_F(NetworkTest, NoGameWithoutNetworkPlayOrAnAddressToCall) {
                               "an IP address or a host name with a dot, with :port after it if the",
                               "host's port is not 2342."}))
       << ScreenDump();
+
+  // All three, as on a machine with the usual ports: the hint goes below them, whole.
+  ClearScreen();
+  launcher.engineProgram = Port("dsda-doom");
+  EXPECT_EQ(Launched("x"), "");
+  EXPECT_EQ(NoticeText(),
+            (std::vector<std::string>{"dsda-doom has no network play.",
+                                      "Ports here that have it: chocolate-doom, crispy-doom, woof",
+                                      "(bhrstart --engine NAME)."}))
+      << ScreenDump();
 }
 
 TEST_F(NetworkTest, F9ShowsTheRoleAboveTheLine) {
@@ -185,12 +195,22 @@ TEST_F(NetworkTest, F9ShowsTheRoleAboveTheLine) {
   Keys("x");
   EXPECT_EQ(Run([] { ShowGameCommandLine(); }), kReturned);
   const std::string line = port + " -privateserver -nodes 3 -deh BHR19.DEH";
-  // Rows longer than the box's 76 columns go on in the next row.
-  const std::string engine = "Engine: chocolate-doom (" + port + ")";
+  // Rows longer than the box's 76 columns go on in the next row (the scratch folder's name,
+  // and so where a row breaks, differs from run to run; NoticeText drops blanks at a row's end).
+  auto rowsOf = [](const std::string& text) {
+    std::vector<std::string> rows;
+    for (size_t at = 0; at < text.size(); at += 76) {
+      rows.push_back(text.substr(at, 76));
+      rows.back().erase(rows.back().find_last_not_of(' ') + 1);
+    }
+    return rows;
+  };
+  std::vector<std::string> expected = rowsOf("Engine: chocolate-doom (" + port + ")");
+  expected.insert(expected.end(), {"Host for 3 players on port 2342", ""});
+  const std::vector<std::string> lineRows = rowsOf(line);
+  expected.insert(expected.end(), lineRows.begin(), lineRows.end());
   std::vector<std::string> shown = NoticeText();
-  ASSERT_GE(shown.size(), 5u) << ScreenDump();
-  EXPECT_EQ(shown[0] + shown[1], engine);
-  EXPECT_EQ(shown[2], "Host for 3 players on port 2342");
-  EXPECT_EQ(shown[3], "");
-  EXPECT_EQ(shown[4], line.substr(0, 76));
+  ASSERT_GE(shown.size(), expected.size()) << ScreenDump();
+  shown.resize(expected.size());
+  EXPECT_EQ(shown, expected) << ScreenDump();
 }

@@ -16,3 +16,29 @@ def shown_notice(screen, text):
     """The rows that stand where the box around `text` belongs."""
     column, rows = notice_rows(text)
     return [screen.text(column, row, len(rows[0])) for row in (10, 11, 12)]
+
+
+def framed_notice(rows):
+    """A framed notice of several rows as the launcher centres it on the screen: its first
+    column, its top row and the screen rows of the box, frame included."""
+    inner = min(max(len(r) for r in rows), 76) + 2
+    column = (80 - inner - 2) // 2 + 1
+    top = (25 - len(rows) - 2) // 2 + 1
+    box = (["┌" + "─" * inner + "╖"] + ["│ " + r[:76].ljust(inner - 2) + " ║" for r in rows]
+           + ["╘" + "═" * inner + "╝"])
+    return column, top, box
+
+
+def shown_framed_notice(screen, rows):
+    """The screen rows where the framed notice of `rows` belongs."""
+    column, top, box = framed_notice(rows)
+    return [screen.text(column, top + n, len(box[0])) for n in range(len(box))]
+
+
+def f9_rows(engine, line, changes=()):
+    """The rows of F9's notice for a line that an engine receives: the engine, the line cut
+    at the box width, the rows of what was changed for the engine, the length."""
+    rows = [engine, ""] + [line[at:at + 76] for at in range(0, len(line), 76)]
+    if changes:
+        rows += [""] + list(changes)
+    return rows + ["", "Length: %d characters" % len(line)]
