@@ -110,6 +110,19 @@ def missing_ports(*names):
     return [n for n in names if not os.access(PORTS[n].path, os.X_OK)]
 
 
+def require_installed(case, ports=None, deutex=False):
+    """Skips `case` (or fails it where every part must run) unless the ports of `ports` (all
+    four by default), Freedoom's IWAD and, with `deutex`, the merge tool are installed."""
+    import tmux_harness  # the launcher's harness, which says how a missing part counts
+    missing = missing_ports(*(PORTS if ports is None else ports))
+    missing += [] if os.path.isfile(IWAD) else ["freedoom"]
+    if deutex and not os.access(DEUTEX, os.X_OK):
+        missing.append("deutex")
+    if missing:
+        tmux_harness.skip_or_fail(case, "not installed: %s (tools/install-deps test)"
+                                  % " ".join(missing))
+
+
 def scratch_env(home, extra=None):
     """The environment of an engine: the caller's, a scratch HOME, SDL's dummy drivers,
     without the DOOM variables that would change where it looks for its IWAD."""

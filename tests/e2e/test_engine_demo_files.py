@@ -27,12 +27,7 @@ DEH_APPLIED = "Assigned 'Picked up th...' to'Picked up BH...' at key GOTARMOR"
 
 class DemoFiles(unittest.TestCase):
     def setUp(self):
-        missing = engines.missing_ports(*engines.PORTS)
-        missing += [] if os.path.isfile(engines.IWAD) else ["freedoom"]
-        missing += [] if os.access(engines.DEUTEX, os.X_OK) else ["deutex"]
-        if missing:
-            tmux_harness.skip_or_fail(self, "not installed: %s (tools/install-deps test)"
-                                      % " ".join(missing))
+        engines.require_installed(self, deutex=True)
         self.dir = tempfile.mkdtemp(prefix="bhr-engine-game-")
         self.addCleanup(shutil.rmtree, self.dir, True)
         engines.game_directory(self.dir, DEMO)

@@ -60,11 +60,7 @@ MAIN_SCREEN = (lambda s: "BRASSHOLLOWRUN STARTUP" in s.row(1) and s.contains("*E
 class NetworkGames(LauncherCase):
     def setUp(self):
         super().setUp()
-        missing = engines.missing_ports(*engines.PORTS)
-        missing += [] if os.path.isfile(engines.IWAD) else ["freedoom"]
-        if missing:
-            tmux_harness.skip_or_fail(self, "not installed: %s (tools/install-deps test)"
-                                      % " ".join(missing))
+        engines.require_installed(self)
 
     def player(self, settings, port="chocolate-doom"):
         """A launcher on a game directory of its own (the demo's files, Freedoom as doom.wad)

@@ -26,11 +26,7 @@ GAMES = [("chocolate-doom", 2), ("chocolate-doom", 3), ("crispy-doom", 2), ("woo
 class LoopbackGame(unittest.TestCase):
     def setUp(self):
         ports = sorted({port for port, _ in GAMES})
-        missing = engines.missing_ports(*ports)
-        missing += [] if os.path.isfile(engines.IWAD) else ["freedoom"]
-        if missing:
-            tmux_harness.skip_or_fail(self, "not installed: %s (tools/install-deps test)"
-                                      % " ".join(missing))
+        engines.require_installed(self, ports)
         self.dir = tempfile.mkdtemp(prefix="bhr-engine-game-")
         self.addCleanup(shutil.rmtree, self.dir, True)
         engines.game_directory(self.dir, DEMO)

@@ -332,12 +332,7 @@ def running(pid):
 class EnginePorts(LauncherCase):
     def setUp(self):
         super().setUp()
-        missing = engines.missing_ports(*engines.PORTS)
-        missing += [] if os.path.isfile(engines.IWAD) else ["freedoom"]
-        missing += [] if os.access(engines.DEUTEX, os.X_OK) else ["deutex"]
-        if missing:
-            tmux_harness.skip_or_fail(self, "not installed: %s (tools/install-deps test)"
-                                      % " ".join(missing))
+        engines.require_installed(self, deutex=True)
 
     def test_every_port_plays_through_the_launcher(self):
         runs = {port: PortRun(self, port) for port in engines.PORTS}
