@@ -60,10 +60,6 @@ void Append(std::string_view text) {
   launcher.commandLine += text;
 }
 
-bool IsOn(Flag flag) {
-  return flag == 1;
-}
-
 // How many of the player counts above one are chosen: 1 for a multiplayer game (more only in a
 // hand-edited file, where the game type's piece goes on once for each).
 int MultiplayerCounts() {
@@ -192,20 +188,11 @@ bool CommandLineCanRun() {
   return false;
 }
 
-// A text in rows of the notice's width, cut at the width, not at blanks, so that every blank
-// stays visible.
-std::vector<std::string> NoticeRows(const std::string& text) {
-  const size_t width = static_cast<size_t>(kNoticeTextWidth);
-  std::vector<std::string> rows;
-  for (size_t at = 0; at < text.size(); at += width) rows.push_back(text.substr(at, width));
-  return rows;
-}
-
 // The engine that plays, for the notices: its name and its program.
 std::vector<std::string> EngineRows() {
   const std::string name =
       launcher.engine ? std::string(launcher.engine->name) : FinalProgramName(launcher.enginePath);
-  return NoticeRows("Engine: " + name + " (" + launcher.enginePath + ")");
+  return NoticeWidthRows("Engine: " + name + " (" + launcher.enginePath + ")");
 }
 
 // The engine's own line for this game: a source port gets the line it understands, started
@@ -280,8 +267,7 @@ bool MissingPiecesAccepted() {
   }
   rows.push_back("");
   rows.push_back("Enter: play anyway   Esc: back");
-  NoticeBox(rows);
-  WaitWholeKey();
+  ShowNoticeRows(rows);
   return launcher.lastKey == KeyCode::Enter;
 }
 
@@ -345,13 +331,13 @@ void ShowGameCommandLine() {
     line.clear();
     for (const std::string& word : launcher.engineLine) line += (line.empty() ? "" : " ") + word;
   }
-  for (const std::string& row : NoticeRows(line)) rows.push_back(row);
+  const std::vector<std::string> lineRows = NoticeWidthRows(line);
+  rows.insert(rows.end(), lineRows.begin(), lineRows.end());
   if (launcher.engineDirect && !launcher.engineChanges.empty()) {
     rows.push_back("");
     rows.insert(rows.end(), launcher.engineChanges.begin(), launcher.engineChanges.end());
   }
   rows.push_back("");
   rows.push_back("Length: " + std::to_string(line.size()) + " characters");
-  NoticeBox(rows);
-  WaitWholeKey();
+  ShowNoticeRows(rows);
 }

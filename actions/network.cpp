@@ -5,17 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "actions/notices.h"
 #include "core/engines.h"
 #include "core/launcher_state.h"
+#include "core/menu_items.h"
 #include "platform/console.h"
 #include "platform/process.h"
 #include "screen/primitives.h"
 
 namespace {
-
-bool IsOn(Flag flag) {
-  return flag == 1;
-}
 
 bool AllDigits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(),
@@ -65,16 +63,10 @@ bool IsHostName(std::string_view text) {
 // The number of players chosen: the largest of 2 to 4 that is on.
 int ChosenPlayers() {
   int players = 0;
-  for (int count = 2; count < static_cast<int>(std::size(launcher.players)); ++count) {
+  for (int count = 2; count <= kPlayerCounts; ++count) {
     if (IsOn(launcher.players[count])) players = count;
   }
   return players;
-}
-
-// The notice before nothing runs: rows in the framed notice, waited for.
-void Say(const std::vector<std::string>& rows) {
-  NoticeBox(rows);
-  WaitWholeKey();
 }
 
 // The ports of this system that have network play, by name.
@@ -91,8 +83,8 @@ void SayNoNetworkPlay() {
   const std::string name(launcher.engine->name);
   const std::string others = PortsWithNetworkPlay();
   if (others.empty()) {
-    Say({name + " has no network play.",
-         "Install chocolate-doom, crispy-doom or woof to play together."});
+    ShowNoticeRows({name + " has no network play.",
+                    "Install chocolate-doom, crispy-doom or woof to play together."});
     return;
   }
   // With every such port installed the hint no longer fits beside them: a row of its own.
@@ -104,7 +96,7 @@ void SayNoNetworkPlay() {
   } else {
     rows.back() += " " + how;
   }
-  Say(rows);
+  ShowNoticeRows(rows);
 }
 
 // The box that asks whether this player hosts or joins; what it offers, and the answer.
@@ -194,9 +186,9 @@ void ChooseNetworkRole() {
     if (address) {
       s.networkRole = NetworkRole::Join;
     } else {
-      Say({"Type the host's address to call, in place of \"" + s.phoneNumber + "\":",
-           "an IP address or a host name with a dot, with :port after it if the",
-           "host's port is not " + std::to_string(kNetworkPort) + "."});
+      ShowNoticeRows({"Type the host's address to call, in place of \"" + s.phoneNumber + "\":",
+                      "an IP address or a host name with a dot, with :port after it if the",
+                      "host's port is not " + std::to_string(kNetworkPort) + "."});
     }
   } else {
     std::vector<RoleChoice> choices = {

@@ -32,7 +32,7 @@ void MoveToValue(int w, int item, int column) {
 // off. Only 1 counts as on, so a hand-edited value is taken as off. The typed start map then
 // asks for its episode and map digit where the window shows them.
 void PickStartMap(const MenuItem& row) {
-  bool wasOn = *row.flag == 1;
+  bool wasOn = IsOn(*row.flag);
   for (const MenuItem& other : menuItems) {
     if (other.kind == ItemKind::StartMap) *other.flag = 0;
   }

@@ -49,12 +49,6 @@ void DrawVersionBox() {
   WriteText("What version of DOOM?");
 }
 
-// A framed notice of several rows, waited for.
-void ShowRows(const std::vector<std::string>& rows) {
-  NoticeBox(rows);
-  WaitWholeKey();
-}
-
 // The command the step runs: its own program; or, where the built-in interpreter finds no such
 // program, today's program that takes the same arguments, each file named as the directory
 // spells it (deutex matches names by case). "" when neither is there, after a notice saying
@@ -64,10 +58,10 @@ std::string StepCommand(const InstallStep& step) {
   if (step.portProgram.empty() || !BuiltInInterpreterRuns()) return command;
   if (!FindProgramFile(step.program).empty()) return command;
   if (FindProgramFile(step.portProgram).empty()) {
-    ShowRows({std::string(step.program) + " is not in this directory or on PATH, and " +
-                  std::string(step.portProgram) + " is not installed.",
-              "Install " + std::string(step.portProgram) + " (Debian: apt install " +
-                  std::string(step.portProgram) + "), then build again."});
+    ShowNoticeRows({std::string(step.program) + " is not in this directory or on PATH, and " +
+                        std::string(step.portProgram) + " is not installed.",
+                    "Install " + std::string(step.portProgram) + " (Debian: apt install " +
+                        std::string(step.portProgram) + "), then build again."});
     return {};
   }
   command = std::string(step.portProgram);
@@ -111,12 +105,12 @@ void DoomVersionDialog() {
   ChooseEngine();
   if (launcher.engine) {
     if (FileExists(kEnginePatch)) {
-      ShowRows({std::string(launcher.engine->name) + " loads " + ResolveDosName(kEnginePatch) +
-                    " at every start (-deh):",
-                "nothing needs patching."});
+      ShowNoticeRows({std::string(launcher.engine->name) + " loads " +
+                          ResolveDosName(kEnginePatch) + " at every start (-deh):",
+                      "nothing needs patching."});
     } else {
-      ShowRows({std::string(kEnginePatch) + " is missing from this directory:",
-                std::string(launcher.engine->name) + " has no patch to load."});
+      ShowNoticeRows({std::string(kEnginePatch) + " is missing from this directory:",
+                      std::string(launcher.engine->name) + " has no patch to load."});
     }
     return;
   }

@@ -14,7 +14,7 @@ constexpr int kPwadItem = 11;
 }  // namespace
 
 void OpenRequestedPwadMenu() {
-  if (launcher.pwadRequest != 1) return;
+  if (!IsOn(launcher.pwadRequest)) return;
   MarkItem(Map, kPwadItem);
   // Asked once: a menu that stops half-way (a refused file) does not open again.
   launcher.pwadRequest = 0;

@@ -98,5 +98,10 @@ extern LauncherState launcher;
 // The dial text a fresh start offers (13 characters).
 inline constexpr std::string_view kDefaultPhoneNumber = "1-800-5550199";
 
+// A flag counts as on only at 1: a hand-edited value is off.
+constexpr bool IsOn(Flag flag) {
+  return flag == 1;
+}
+
 // Short texts hold at most 255 characters; a longer value is cut.
 void SetShortText(std::string& text, std::string_view value);

@@ -5,6 +5,6 @@
 
 void ApplyChoiceRules() {
   for (const MenuItem& item : menuItems) {
-    if (item.mark == MarkShows::FixedLevel && *item.flag == 1) launcher.patchLevels = 1;
+    if (item.mark == MarkShows::FixedLevel && IsOn(*item.flag)) launcher.patchLevels = 1;
   }
 }

@@ -62,7 +62,7 @@ void DrawChoiceMarks() {
     int item = 0;
     for (const MenuItem& row : ItemsOf(w)) {
       ++item;
-      if (row.mark == MarkShows::None || *row.flag != 1) continue;
+      if (row.mark == MarkShows::None || !IsOn(*row.flag)) continue;
       MarkItem(w, item);
       switch (row.mark) {
         case MarkShows::None:
