@@ -8,13 +8,6 @@ import tmux_harness
 from tmux_harness import LauncherCase
 
 
-def alive(pid):
-    """Whether the process exists and has not ended (a zombie has ended)."""
-    try:
-        with open("/proc/%d/stat" % pid) as f:
-            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
-    except OSError:
-        return False
 
 
 class CtrlC(LauncherCase):
@@ -72,7 +65,7 @@ class CtrlC(LauncherCase):
                 self.assertFalse(self.exists("bhrstart.cfg"))
                 self.assertEqual([n for n in os.listdir(self.dir) if n.startswith(".")], [])
                 self.assertEqual(len(started), 2 if comspec else 0)
-                self.assertEqual([pid for pid in started if alive(pid)], [],
+                self.assertEqual([pid for pid in started if tmux_harness.alive(pid)], [],
                                  "what the interpreter ran goes on")
                 self.assertTerminalRestored(session)
                 session.close()

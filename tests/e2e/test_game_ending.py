@@ -3,7 +3,6 @@ its output on the terminal with a line naming the end and "Press any key", and t
 whole screen returns after the key; one that ends well gives the screen back at once."""
 
 import os
-import stat
 
 import tmux_harness
 from standins.recording import EXTRAS, MAP, at, write_settings
@@ -11,9 +10,7 @@ from tmux_harness import LauncherCase
 
 
 def program(path, body):
-    with open(path, "w") as f:
-        f.write("#!/bin/sh\n" + body)
-    os.chmod(path, stat.S_IRWXU)
+    tmux_harness.write_program(os.path.dirname(path), os.path.basename(path), "#!/bin/sh\n" + body)
 
 
 class GameEnding(LauncherCase):

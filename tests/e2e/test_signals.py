@@ -15,12 +15,6 @@ from tmux_harness import LauncherCase
 BYE_ROW = "│ BYE! ║"
 
 
-def write_script(folder, name, text):
-    path = os.path.join(folder, name)
-    with open(path, "w") as f:
-        f.write(text)
-    os.chmod(path, 0o755)
-    return path
 
 
 class Signals(LauncherCase):
@@ -70,7 +64,7 @@ class Signals(LauncherCase):
         folder = tempfile.mkdtemp(prefix="bhr-strace-")
         self.addCleanup(shutil.rmtree, folder, True)
         for sig in (signal.SIGTERM, signal.SIGHUP):
-            traced = write_script(folder, "traced-" + sig.name, (
+            traced = tmux_harness.write_program(folder, "traced-" + sig.name, (
                 "#!/bin/sh\nexec strace -f -o /dev/null -e 'trace=?rename,?renameat,?renameat2' "
                 "-e 'inject=?rename,?renameat,?renameat2:error=EINTR:signal=%s:when=3' -- %s\n"
                 % (sig.name, shlex.quote(self.binary))))
@@ -133,7 +127,7 @@ class Signals(LauncherCase):
         for name, body in bodies:
             with self.subTest(case=name):
                 self.new_game_dir()
-                write_script(self.dir, "doom", "#!/bin/sh\ntouch ran\n" + body)
+                tmux_harness.write_program(self.dir, "doom", "#!/bin/sh\ntouch ran\n" + body)
                 session, old = self.start_with_saved()
                 session.press("F10")
                 deadline = time.monotonic() + 10
@@ -160,7 +154,7 @@ class Signals(LauncherCase):
         standard error, instead of dying of SIGPIPE with the terminal raw."""
         folder = tempfile.mkdtemp(prefix="bhr-pipe-")
         self.addCleanup(shutil.rmtree, folder, True)
-        runner = write_script(folder, "piped", (
+        runner = tmux_harness.write_program(folder, "piped", (
             "#!%s\nimport os, signal\nsignal.signal(signal.SIGPIPE, signal.SIG_DFL)\n"
             "r, w = os.pipe()\nos.close(r)\nos.dup2(w, 1)\n"
             "os.execv(%r, [%r])\n" % (sys.executable, self.binary, self.binary)))

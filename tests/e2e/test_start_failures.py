@@ -13,11 +13,6 @@ TITLE = "BRASSHOLLOWRUN STARTUP"
 HEADING = "The program could not be started:"
 
 
-def make_program(directory, name, content):
-    path = os.path.join(directory, name)
-    with open(path, "wb") as f:
-        f.write(content)
-    os.chmod(path, 0o755)
 
 
 class StartFailures(LauncherCase):
@@ -48,7 +43,7 @@ class StartFailures(LauncherCase):
             with self.subTest(what):
                 self.new_game_dir()
                 if name:
-                    make_program(self.dir, name, content)
+                    tmux_harness.write_program(self.dir, name, content)
                 with open(self.path("bhrstart.cfg"), "wb") as f:
                     f.write(tmux_harness.settings_bytes())
                 session, _ = self.launch_main(comspec=comspec)
@@ -69,7 +64,7 @@ class StartFailures(LauncherCase):
                 self.assertTerminalRestored(session)
 
     def test_an_installation_tool_cannot_start(self):
-        make_program(self.dir, "deusf", b"echo merging\n")
+        tmux_harness.write_program(self.dir, "deusf", b"echo merging\n")
         with open(self.path("bhrstart.cfg"), "wb") as f:
             # Choose mode, EXTRA BHR STUFF window, "Build Graphics".
             f.write(tmux_harness.settings_bytes({"moveMode": "0", "currentWindow": "9",

@@ -20,13 +20,6 @@ def kill_quietly(pid):
         pass
 
 
-def alive(pid):
-    """Whether the process exists and has not ended (a zombie has ended)."""
-    try:
-        with open("/proc/%d/stat" % pid) as f:
-            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
-    except OSError:
-        return False
 
 
 class Signals(LauncherCase):
@@ -129,10 +122,10 @@ class Signals(LauncherCase):
                 os.kill(launcher, sig)
                 self.assertEqual(session.wait_exit(), 128 + sig)
                 deadline = time.monotonic() + 3
-                while (alive(sleeper) or alive(game_pid)) and time.monotonic() < deadline:
+                while (tmux_harness.alive(sleeper) or tmux_harness.alive(game_pid)) and time.monotonic() < deadline:
                     time.sleep(0.05)
-                self.assertFalse(alive(game_pid), "the outside program still runs")
-                self.assertFalse(alive(sleeper), "what the outside program started still runs")
+                self.assertFalse(tmux_harness.alive(game_pid), "the outside program still runs")
+                self.assertFalse(tmux_harness.alive(sleeper), "what the outside program started still runs")
                 self.assertTerminalRestored(session)
                 self.assertEqual(self.flags(session), ["0", "1"])
                 session.close()

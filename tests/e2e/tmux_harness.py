@@ -125,6 +125,24 @@ def child_pids(parent):
     return [pid for pid, _, fields in process_stats() if int(fields[1]) == parent]
 
 
+def alive(pid):
+    """Whether the process exists and has not ended (a zombie has ended)."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
+def write_program(folder, name, content):
+    """An executable file `name` in `folder` holding `content` (text or bytes); its path."""
+    path = os.path.join(folder, name)
+    with open(path, "wb") as f:
+        f.write(content if isinstance(content, bytes) else content.encode())
+    os.chmod(path, 0o755)
+    return path
+
+
 class Cell:
     __slots__ = ("char", "fg", "bg", "bold", "reverse")
 
