@@ -90,13 +90,18 @@ void SayHowItEnded(const std::string& program) {
   HostWaitAnyKey("Press any key");
 }
 
-// Starts the program and waits for it: "" when it ran (how it ended said when it failed), or
-// why it could not be started.
-std::string StartAndWait(const std::string& program, const std::vector<std::string>& words) {
+// Starts `program` with `start` and waits for it: "" when it ran (how it ended said when it
+// failed), or why it could not be started.
+template <typename Start>
+std::string StartAndWatch(const std::string& program, Start start) {
   lastEnding = {};
-  std::string reason = HostStartAndWait(program, words);
+  std::string reason = start();
   if (reason.empty()) SayHowItEnded(program);
   return reason;
+}
+
+std::string StartAndWait(const std::string& program, const std::vector<std::string>& words) {
+  return StartAndWatch(program, [&] { return HostStartAndWait(program, words); });
 }
 
 // "" when the command ran, or why its program could not be started.
@@ -141,9 +146,8 @@ std::string RunCommandInterpreter(std::string_view parameters) {
   return WithTerminalGiven([parameters]() -> std::string {
     if (BuiltInInterpreterRuns()) return RunBuiltInInterpreter(CommandOf(parameters));
     std::string comspec = std::getenv("COMSPEC");
-    lastEnding = {};
-    std::string reason = HostStartInterpreter(comspec, parameters);
-    if (reason.empty()) SayHowItEnded(comspec);
+    std::string reason =
+        StartAndWatch(comspec, [&] { return HostStartInterpreter(comspec, parameters); });
     return reason.empty() ? reason : "COMSPEC=" + comspec + ": " + reason;
   });
 }
