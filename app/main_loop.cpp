@@ -177,10 +177,10 @@ bool ChoosePass() {
   if (s.currentItem < 1) s.currentItem = 1;
   if (s.currentWindow == ComPort) {
     if (s.currentItem > kComPortItems) s.currentItem = kComPortItems;
-    if (s.windowItem[ComPort] > kComPortItems) s.windowItem[ComPort] = kComPortItems;
   } else if (s.currentItem > s.itemCount) {
     s.currentItem = s.itemCount;
   }
+  // The window keeps the bounded item (ComPort's within its four ports).
   RememberActiveItem();
   if (s.currentWindow > kWindowCount) s.currentWindow = 1;
   if (s.currentWindow < 1) s.currentWindow = kWindowCount;

@@ -3,7 +3,6 @@
 #include "actions/pwad_menu.h"
 #include "core/launcher_state.h"
 #include "core/navigation.h"
-#include "core/rules.h"
 #include "screen/menu_windows.h"
 #include "screen/title.h"
 
@@ -19,7 +18,6 @@ void OpenRequestedPwadMenu() {
   // Asked once: a menu that stops half-way (a refused file) does not open again.
   launcher.pwadRequest = 0;
   PwadMenu();
-  ApplyChoiceRules();
   DrawTitleFrame();
   PlaceCursor(launcher.itemCount, launcher.currentItem, launcher.currentWindow, launcher.activeX,
               launcher.activeY);
