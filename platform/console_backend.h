@@ -20,6 +20,10 @@ struct ConsoleBackend {
   // Hand the terminal to an outside program and take it back afterwards.
   virtual void Suspend() {}
   virtual void Resume() {}
+  // Whether this is the terminal the launcher was started on. Only then does an outside program
+  // get it as the foreground, and a failed one wait there for a key; a test's headless screen
+  // leaves whatever terminal the test runs in alone.
+  virtual bool HoldsTerminal() const { return false; }
 };
 
 // Which cells the console has written since the terminal was last taken back from an outside

@@ -87,7 +87,7 @@ void SayHowItEnded(const std::string& program) {
   }
   HostSay("");
   HostSay(line);
-  HostWaitAnyKey("Press any key");
+  if (CurrentConsoleBackend().HoldsTerminal()) HostWaitAnyKey("Press any key");
 }
 
 // Starts `program` with `start` and waits for it: "" when it ran (how it ended said when it

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/console_backend.h"
 #include "platform/files.h"
 #include "platform/process_host.h"
 #include "platform/terminal.h"
@@ -262,8 +263,8 @@ std::string HostStartAndWait(const std::string& program, const std::vector<std::
   short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
   // During the start a break is the launcher's too (BreakEndsAtOnce): the program shares its
   // process group, so that Ctrl-C reaches both.
-  bool ownGroup =
-      !BreakEndsAtOnce() && isatty(STDIN_FILENO) && tcgetpgrp(STDIN_FILENO) == getpgrp();
+  bool ownGroup = !BreakEndsAtOnce() && CurrentConsoleBackend().HoldsTerminal() &&
+                  isatty(STDIN_FILENO) && tcgetpgrp(STDIN_FILENO) == getpgrp();
   if (ownGroup) {
     posix_spawnattr_setpgroup(&attributes, 0);
     flags |= POSIX_SPAWN_SETPGROUP;

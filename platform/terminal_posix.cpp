@@ -35,6 +35,7 @@ struct TerminalBackend : ConsoleBackend {
   void Bell() override;
   void Suspend() override;
   void Resume() override;
+  bool HoldsTerminal() const override { return true; }
 };
 
 TerminalBackend terminalBackend;

@@ -35,6 +35,7 @@ struct Win32ConsoleBackend : ConsoleBackend {
   void Bell() override;
   void Suspend() override;
   void Resume() override;
+  bool HoldsTerminal() const override { return true; }
 };
 
 // The console as the launcher found it, put back on every way out and while an outside

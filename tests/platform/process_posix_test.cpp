@@ -3,13 +3,17 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include "core/launcher_state.h"
 #include "core/shell.h"
@@ -354,4 +358,41 @@ TEST_F(ProcessTest, AProgramThatCannotStartIsNamedWithTheReason) {
   setenv("COMSPEC", (std::string(BHR_TEST_STANDINS) + "/record_args").c_str(), 1);
   RunThroughShell("doom");
   EXPECT_EQ(launcher.shellFailure, "");
+}
+
+// The wait for a key after a failed program belongs to the launcher's own terminal. On a test's
+// headless screen nothing waits, even with a terminal as standard input (here one of the test's
+// own), and that terminal's modes are left as they were.
+TEST_F(ProcessTest, AFailedProgramWaitsForNoKeyOffTheLaunchersTerminal) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  termios before{};
+  ASSERT_EQ(tcgetattr(terminal, &before), 0);
+  int savedInput = dup(STDIN_FILENO);
+  dup2(terminal, STDIN_FILENO);
+  // Keys typed all the while, so that a wrong wait ends and shows in what was printed.
+  std::atomic<bool> done = false;
+  std::thread typist([&] {
+    while (!done) {
+      if (write(master, "x", 1) < 0) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+  WriteFile("deusf", "#!/bin/sh\nexit 3\n");
+  fs::permissions(dir / "deusf", fs::perms::owner_all);
+  const std::string printed = Printed([] { RunThroughShell("deusf -sprite"); });
+  done = true;
+  typist.join();
+  dup2(savedInput, STDIN_FILENO);
+  close(savedInput);
+  EXPECT_EQ(printed, "\ndeusf ended with exit code 3\n");
+  termios after{};
+  ASSERT_EQ(tcgetattr(terminal, &after), 0);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  close(terminal);
+  close(master);
 }
