@@ -22,110 +22,47 @@
 
 namespace {
 
-// The rows that put a piece on the game line, in the order of their ranks (rows of one rank in
-// the table's order).
-constexpr int kLinePieceCount = [] {
-  int n = 0;
-  for (const MenuItem& item : menuItems) n += item.linePiece != nullptr;
-  return n;
-}();
-constexpr std::array<const MenuItem*, kLinePieceCount> kLinePieces = [] {
-  std::array<const MenuItem*, kLinePieceCount> pieces{};
-  int n = 0;
-  for (const MenuItem& item : menuItems) {
-    if (item.linePiece == nullptr) continue;
-    int at = n++;
-    for (; at > 0 && pieces[at - 1]->lineRank > item.lineRank; --at) pieces[at] = pieces[at - 1];
-    pieces[at] = &item;
-  }
-  return pieces;
-}();
-
-// The connection types, each naming its driver; a later one replaces an earlier one.
-struct Driver {
-  const Flag* flag;
-  const char* program;
-};
-const Driver drivers[] = {
-    {&launcher.connectModem, "sersetup "},
-    {&launcher.connectIpx, "ipxsetup "},
-    {&launcher.connectSerial, "sersetup "},
-};
-
-const char* const kComPortOptions[] = {"", "-com1 ", "-com2 ", "-com3 ", "-com4 "};
-const char* const kNodeOptions[] = {"", "", "-nodes 2 ", "-nodes 3 ", "-nodes 4 "};
-
-// The line is kept whole, however long: a cut line would hand the game a cut file name.
-void Append(std::string_view text) {
-  launcher.commandLine += text;
-}
-
-// How many of the player counts above one are chosen: 1 for a multiplayer game (more only in a
-// hand-edited file, where the game type's piece goes on once for each).
-int MultiplayerCounts() {
-  int n = 0;
-  for (int count = 2; count <= kPlayerCounts; ++count) n += IsOn(launcher.players[count]);
-  return n;
-}
-
 bool ManyPlayers() {
-  return MultiplayerCounts() > 0;
-}
-
-// The decimal text of a number's low 16 bits, read as a signed number.
-void AppendNumber(Number value) {
-  NumberToText(static_cast<int16_t>(value));
-  Append(launcher.scratchText);
-}
-
-void AppendComPorts() {
-  for (int port = 1; port <= kComPortItems; ++port) {
-    if (IsOn(launcher.comPort[port])) Append(kComPortOptions[port]);
+  for (int count = 2; count <= kPlayerCounts; ++count) {
+    if (IsOn(launcher.players[count])) return true;
   }
+  return false;
 }
 
-void AppendStartMap() {
-  bool chosen = false;
-  for (const MenuItem& item : menuItems) {
-    if (item.kind == ItemKind::StartMap) chosen = chosen || IsOn(*item.flag);
-  }
-  if (chosen) Append("-devparm ");
-  for (const MenuItem& item : menuItems) {
-    if (item.kind != ItemKind::StartMap || !IsOn(*item.flag)) continue;
-    Append("-warp ");
-    if (item.mark == MarkShows::TypedLevel) {
-      Append(launcher.episodeText);
-      Append(" ");
-      Append(launcher.mapText);
-    } else {
-      Append(kLevelEpisode);
-      Append(" ");
-      Append(item.levelDigit);
+// The DOS line from the pieces, whole however long: a cut line would hand the game a cut file
+// name. Its numbers are the decimal text of their low 16 bits, read as a signed number, by way
+// of the scratch file, as the DOS line has always been made.
+std::string RenderDosLine(const std::vector<GamePiece>& pieces) {
+  std::string line;
+  for (const GamePiece& piece : pieces) {
+    if (piece.goes == Goes::PortOnly) continue;
+    switch (piece.kind) {
+      case PieceKind::Program:
+        if (!piece.text.empty()) line += piece.text + " ";
+        break;
+      case PieceKind::DriverWords:
+        line += piece.text + " ";
+        break;
+      case PieceKind::Option:
+      case PieceKind::FileList: {
+        const GameOptionName& name = NameOf(piece.option);
+        if (name.dosGap == DosGap::Before) line += ' ';
+        line += name.dos;
+        for (const std::string& value : piece.values) line += " " + value;
+        if (piece.number) {
+          NumberToText(static_cast<int16_t>(*piece.number));
+          line += " " + launcher.scratchText;
+        }
+        if (name.dosGap == DosGap::After) line += ' ';
+        break;
+      }
+      case PieceKind::File:
+      case PieceKind::TypedFiles:
+        line += " " + piece.text;
+        break;
     }
   }
-}
-
-void AppendGameOptions() {
-  bool fileList = false;
-  for (const MenuItem* piece : kLinePieces) {
-    if (!fileList && piece->lineRank >= kFileListRank) {
-      Append(" -file");
-      fileList = true;
-    }
-    if (!IsOn(*piece->flag)) continue;
-    const int times = piece->window == GameType ? MultiplayerCounts() : 1;
-    for (int n = 0; n < times; ++n) {
-      Append(piece->linePiece);
-      if (piece->value != nullptr) AppendNumber(*piece->value);
-    }
-  }
-  if (!fileList) Append(" -file");
-  // The settings save stores no extra files as "0"; here that means none again.
-  if (launcher.extraPwads == "0") launcher.extraPwads.clear();
-  if (!launcher.extraPwads.empty()) {
-    Append(" ");
-    Append(launcher.extraPwads);
-  }
+  return line;
 }
 
 void WriteBatchFile() {
@@ -159,12 +96,13 @@ void AppendWrapped(std::vector<std::string>& rows, std::string_view heading,
   rows.push_back(row);
 }
 
-// The line from the choices into commandLine, whole; nothing saved, nothing run.
-void ComposeGameCommandLine(bool withDrivers = true) {
-  launcher.commandLine = "doom ";
-  if (ManyPlayers() && withDrivers) BuildDriverPrefix();
-  AppendStartMap();
-  AppendGameOptions();
+// The game from the choices into gamePieces and its DOS line into commandLine, whole; nothing
+// saved, nothing run.
+void ComposeGameCommandLine() {
+  // The settings save stores no extra files as "0"; here that means none again.
+  if (launcher.extraPwads == "0") launcher.extraPwads.clear();
+  launcher.gamePieces = BuildGamePieces();
+  launcher.commandLine = RenderDosLine(launcher.gamePieces);
 }
 
 // Whether the line can run at all; when it cannot (several players without a connection
@@ -207,7 +145,7 @@ bool ChooseEngineLine() {
   if (ManyPlayers()) {
     ChooseNetworkRole();
     if (launcher.networkRole == NetworkRole::None) return false;
-    ComposeGameCommandLine(false);
+    launcher.gamePieces = BuildGamePieces();
   }
   BuildEngineLine();
   return true;
@@ -215,24 +153,27 @@ bool ChooseEngineLine() {
 
 // One notice row for each piece the line needs that is not there: the program it starts
 // (looked up as the built-in interpreter looks it up; an interpreter named by COMSPEC finds
-// programs its own way) and every file the game loads, the words after "-file" up to the next
-// option, as the game reads them.
+// programs its own way) and every file the game loads.
 std::vector<std::string> MissingPieces() {
   std::vector<std::string> rows;
-  const std::vector<std::string> words = SplitWords(launcher.commandLine);
-  if (words.empty()) return rows;
+  const GamePiece& program = launcher.gamePieces.front();
   if (launcher.engineDirect) {
     // The engine was found; a port leaves out what is missing.
-  } else if (BuiltInInterpreterRuns() && FindProgramFile(words[0]).empty()) {
-    rows.push_back(words[0] + ": not found in this directory or on PATH");
+  } else if (BuiltInInterpreterRuns() && !program.text.empty() &&
+             FindProgramFile(program.text).empty()) {
+    rows.push_back(program.text + ": not found in this directory or on PATH");
   }
   std::vector<std::string> absent;
   std::vector<std::string> seen;
-  auto word = std::find(words.begin(), words.end(), "-file");
-  if (word != words.end()) ++word;
-  for (; word != words.end() && (*word)[0] != '-'; ++word) {
-    std::string name = UpperDosName(*word);
-    if (FileExists(*word) || std::find(seen.begin(), seen.end(), name) != seen.end()) continue;
+  for (const GamePiece& piece : launcher.gamePieces) {
+    if (piece.kind != PieceKind::File ||
+        (piece.role != FileRole::AddOnPatch && piece.role != FileRole::UserPwad)) {
+      continue;
+    }
+    std::string name = UpperDosName(piece.text);
+    if (FileExists(piece.text) || std::find(seen.begin(), seen.end(), name) != seen.end()) {
+      continue;
+    }
     seen.push_back(name);
     // An installation product is made by its step in the EXTRA BHR STUFF window.
     const MenuItem* maker = nullptr;
@@ -272,28 +213,6 @@ bool MissingPiecesAccepted() {
 }
 
 }  // namespace
-
-void BuildDriverPrefix() {
-  launcher.commandLine.clear();
-  for (const Driver& driver : drivers) {
-    if (IsOn(*driver.flag)) launcher.commandLine = driver.program;
-  }
-  if (IsOn(launcher.connectIpx)) {
-    for (int count = 2; count <= kPlayerCounts; ++count) {
-      if (IsOn(launcher.players[count])) Append(kNodeOptions[count]);
-    }
-  }
-  if (IsOn(launcher.connectModem)) {
-    AppendComPorts();
-    if (IsOn(launcher.modemWait)) Append("-wait -answer ");
-    if (IsOn(launcher.modemCall)) {
-      Append("-dial ");
-      Append(launcher.phoneNumber);
-      Append(" ");
-    }
-  }
-  if (IsOn(launcher.connectSerial)) AppendComPorts();
-}
 
 void BuildGameCommandLine(CommandLineMode mode) {
   SaveSettings(launcher.settingsFileName);

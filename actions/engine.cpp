@@ -1,7 +1,6 @@
 #include "actions/engine.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 #include <vector>
 
@@ -20,52 +19,82 @@ const Engine* EngineNamed(std::string_view name) {
   return nullptr;
 }
 
-bool IsOption(std::string_view word) {
-  return !word.empty() && word[0] == '-';
-}
-
-bool IsDosOnly(std::string_view word) {
-  return std::find(std::begin(kDosOnlyOptions), std::end(kDosOnlyOptions), word) !=
-         std::end(kDosOnlyOptions);
-}
-
-const OptionRange* RangeOf(const Engine* engine, std::string_view option) {
-  if (!engine) return nullptr;
-  for (const OptionRange& range : engine->ranges) {
-    if (range.option == option) return &range;
+// A number as the DOS line shows it (its low 16 bits), brought into the port's range; a change
+// row when it moved.
+std::string NumberFor(const Engine& engine, const GamePiece& piece) {
+  const int shown = static_cast<int16_t>(*piece.number);
+  const OptionRange* range = RangeOf(engine, piece.option);
+  if (!range) return std::to_string(shown);
+  const int kept = std::clamp(shown, range->low, range->high);
+  if (kept != shown) {
+    launcher.engineChanges.push_back(std::string(NameOf(piece.option).dos.substr(1)) + " " +
+                                     std::to_string(shown) + " -> " + std::to_string(kept));
   }
-  return nullptr;
+  return std::to_string(kept);
 }
 
-// The number word brought into the range; a change row when it moved.
-std::string InRange(const OptionRange& range, const std::string& word) {
-  long value = 0;
-  auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (error != std::errc() || end != word.data() + word.size()) return word;
-  long kept = std::clamp<long>(value, range.low, range.high);
-  if (kept == value) return word;
-  std::string moved = std::to_string(kept);
-  launcher.engineChanges.push_back(std::string(range.option.substr(1)) + " " + word + " -> " +
-                                   moved);
-  return moved;
+// A file of the game directory as the port is given it: as the directory spells it, and never
+// taken for an option or a response file ("-warp.wad", "@list.wad" go as "./-warp.wad").
+std::string FileArgument(std::string_view name) {
+  std::string onDisk = ResolveDosName(name);
+  if (!onDisk.empty() && (onDisk[0] == '-' || onDisk[0] == '@')) return "./" + onDisk;
+  return onDisk;
 }
 
-// The names after -file up to the next option, each as the directory spells it; a missing one
-// is left out with a row saying so. -file itself only when a name follows.
-size_t AppendFiles(const std::vector<std::string>& words, size_t at) {
-  std::vector<std::string> names;
-  for (; at < words.size() && !IsOption(words[at]); ++at) {
-    if (FileExists(words[at])) {
-      names.push_back(ResolveDosName(words[at]));
-    } else {
-      launcher.engineChanges.push_back(UpperDosName(words[at]) + " missing, left out");
+// The option as the port spells it, with its values; a row when the port is never given it.
+void AddOption(const Engine& engine, const GamePiece& piece) {
+  const std::string_view spelling = PortSpelling(engine, piece.option);
+  if (spelling.empty()) {
+    launcher.engineChanges.push_back(std::string(NameOf(piece.option).dos) + " left out");
+    return;
+  }
+  launcher.engineLine.emplace_back(spelling);
+  for (const std::string& value : piece.values) {
+    if (!value.empty()) launcher.engineLine.push_back(value);
+  }
+  if (piece.number) launcher.engineLine.push_back(NumberFor(engine, piece));
+}
+
+// The port's arguments from the game's pieces: a file the game loads as the directory spells
+// it (a missing one left out with a row, and no -file without names); the IWAD by its name on
+// disk where that is not doom.wad (dsda-doom finds it only then, and would play another IWAD of
+// the system's); the add-on's patch where the directory has it. A joining player is given only
+// the way to the host and the files, which both sides must load alike: the host's game
+// options rule.
+void BuildPortLine(const Engine& engine) {
+  const NetworkRole role = launcher.networkRole;
+  const bool joining = role == NetworkRole::Join || role == NetworkRole::FindHost;
+  std::vector<std::string> files;
+  auto addFiles = [&] {
+    if (files.empty()) return;
+    launcher.engineLine.emplace_back(PortSpelling(engine, GameOption::File));
+    launcher.engineLine.insert(launcher.engineLine.end(), files.begin(), files.end());
+    files.clear();
+  };
+  for (const GamePiece& piece : launcher.gamePieces) {
+    if (piece.goes == Goes::DosOnly || piece.kind == PieceKind::Program) continue;
+    const bool gameFile = piece.kind == PieceKind::File &&
+                          (piece.role == FileRole::AddOnPatch || piece.role == FileRole::UserPwad);
+    if (!gameFile) addFiles();
+    if (gameFile) {
+      if (FileExists(piece.text)) {
+        files.push_back(FileArgument(piece.text));
+      } else {
+        launcher.engineChanges.push_back(UpperDosName(piece.text) + " missing, left out");
+      }
+    } else if (piece.kind == PieceKind::File) {
+      const bool spelledOtherwise = piece.role == FileRole::Iwad;
+      if (!FileExists(piece.text)) continue;
+      const std::string onDisk = ResolveDosName(piece.text);
+      if (spelledOtherwise && onDisk == piece.text) continue;
+      const GameOption option = piece.role == FileRole::Iwad ? GameOption::Iwad : GameOption::Deh;
+      launcher.engineLine.emplace_back(PortSpelling(engine, option));
+      launcher.engineLine.push_back(FileArgument(piece.text));
+    } else if (piece.kind == PieceKind::Option && (!joining || piece.networkPart)) {
+      AddOption(engine, piece);
     }
   }
-  if (!names.empty()) {
-    launcher.engineLine.emplace_back("-file");
-    launcher.engineLine.insert(launcher.engineLine.end(), names.begin(), names.end());
-  }
-  return at;
+  addFiles();
 }
 
 }  // namespace
@@ -94,54 +123,14 @@ void ChooseEngine() {
 void BuildEngineLine() {
   launcher.engineLine.clear();
   launcher.engineChanges.clear();
-  const std::vector<std::string> words = SplitWords(launcher.commandLine);
-  if (words.empty()) return;
   launcher.engineLine.push_back(launcher.enginePath);
-  const Engine* engine = launcher.engine;
-  // The game's IWAD by its name on disk where that is not doom.wad: dsda-doom finds it only in
-  // that case, and would play another IWAD of the system's.
-  if (engine && FileExists(kGameIwad) && ResolveDosName(kGameIwad) != kGameIwad) {
-    launcher.engineLine.emplace_back(kIwadOption);
-    launcher.engineLine.push_back(ResolveDosName(kGameIwad));
+  if (launcher.engine) {
+    BuildPortLine(*launcher.engine);
+    return;
   }
-  // A host waits for the players; a joining player's line has only the way to the host and the
-  // files, which both sides must load alike: the host's game options rule.
-  const NetworkRole role = launcher.networkRole;
-  if (role == NetworkRole::Host) {
-    launcher.engineLine.insert(launcher.engineLine.end(),
-                               {std::string(kHostOption), std::string(kNodesOption),
-                                std::to_string(launcher.networkPlayers)});
-  } else if (role == NetworkRole::Join) {
-    launcher.engineLine.insert(launcher.engineLine.end(),
-                               {std::string(kJoinOption), launcher.phoneNumber});
-  } else if (role == NetworkRole::FindHost) {
-    launcher.engineLine.emplace_back(kFindHostOption);
-  }
-  const bool joining = role == NetworkRole::Join || role == NetworkRole::FindHost;
-  for (size_t at = 1; at < words.size();) {
-    const std::string& word = words[at];
-    if (joining && word != "-file") {
-      ++at;
-    } else if (!engine) {
-      // Another program given with --engine takes the DOS line as it is.
-      launcher.engineLine.push_back(word);
-      ++at;
-    } else if (IsDosOnly(word)) {
-      launcher.engineChanges.push_back(word + " left out");
-      ++at;
-    } else if (word == "-file") {
-      at = AppendFiles(words, at + 1);
-    } else if (const OptionRange* range = RangeOf(engine, word); range && at + 1 < words.size()) {
-      launcher.engineLine.push_back(word);
-      launcher.engineLine.push_back(InRange(*range, words[at + 1]));
-      at += 2;
-    } else {
-      launcher.engineLine.push_back(word);
-      ++at;
-    }
-  }
-  if (engine && FileExists(kEnginePatch)) {
-    launcher.engineLine.emplace_back(kPatchOption);
-    launcher.engineLine.push_back(ResolveDosName(kEnginePatch));
-  }
+  // Another program given with --engine takes the DOS line as it is, its words split at
+  // blanks as a DOS program receives them.
+  const std::vector<std::string> words = SplitWords(launcher.commandLine);
+  if (words.size() > 1)
+    launcher.engineLine.insert(launcher.engineLine.end(), words.begin() + 1, words.end());
 }

@@ -7,8 +7,10 @@
 // when there is none. The file it comes to through its links names the port; any other program
 // is no port. Nothing is started to ask.
 void ChooseEngine();
-// The port's arguments and the rows of what was changed for it, from the game line of the DOS
-// game in commandLine: the program, the line's options without what only DOS takes, the numbers
-// in the port's ranges, every file as it is spelled on disk (a missing one left out, and no
-// -file without names), and the add-on's patch with -deh when the directory has it.
+// The engine's arguments into engineLine and the rows of what was changed for it into
+// engineChanges. A port's come from the game's pieces and its row of the engine table: the
+// program, the options as it spells them and without what it is never given, the numbers in its
+// ranges, every file as it is spelled on disk (a missing one left out, and no -file without
+// names), and the add-on's patch with -deh when the directory has it. Any other program gets
+// the DOS line's words.
 void BuildEngineLine();

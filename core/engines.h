@@ -1,25 +1,37 @@
 #pragma once
-// The source ports the launcher knows, as data: the name of the program, how it takes the
-// game's numbers, and what it can do besides. One line builder reads these rows; a program
-// that is none of them gets the DOS line unchanged.
+// The source ports the launcher knows, as data: the name of the program and its Debian
+// package, how it takes the game's numbers, how it spells an option where it differs from the
+// others, and what it can do besides. One line builder reads these rows; a program that is
+// none of them gets the DOS line unchanged.
 
 #include <climits>
 #include <cstdint>
 #include <span>
 #include <string_view>
 
+#include "core/game_options.h"
+
 // The range a port takes a number in; a value outside is brought to the nearer end.
 struct OptionRange {
-  std::string_view option;  // as on the line: "-turbo"
+  GameOption option;
   int low;
   int high;
 };
 
+// An option as this port spells it, where that is not the ports' common spelling
+// (kGameOptionNames); "" where this port is never given it.
+struct OptionSpelling {
+  GameOption option;
+  std::string_view spelling;
+};
+
 struct Engine {
-  std::string_view name;  // the program's file name, without ".exe", ignoring case
-  std::span<const OptionRange> ranges;
-  bool networkPlay;  // hosts with -privateserver -nodes N, joins with -connect ADDRESS
-  bool autojoin;     // finds a host on the local network with -autojoin
+  std::string_view name;     // the program's file name, without ".exe", ignoring case
+  std::string_view package;  // the Debian package that installs it
+  std::span<const OptionRange> ranges = {};
+  std::span<const OptionSpelling> spellings = {};
+  bool networkPlay = false;  // hosts with -privateserver -nodes N, joins with -connect ADDRESS
+  bool autojoin = false;     // finds a host on the local network with -autojoin
 };
 
 namespace engines_detail {
@@ -28,41 +40,50 @@ namespace engines_detail {
 // number but round the turbo into 10..400; dsda-doom refuses, and stops on, a timer below 1,
 // a turbo outside 10..255 and a skill outside 1..5; woof stops on a skill outside 1..5 and on a
 // negative number, and rounds the turbo into 10..400 as the others do.
-inline constexpr OptionRange kVanillaRanges[] = {{"-turbo", 10, 400}};
+inline constexpr OptionRange kVanillaRanges[] = {{GameOption::Turbo, 10, 400}};
 inline constexpr OptionRange kDsdaRanges[] = {
-    {"-timer", 1, INT_MAX}, {"-turbo", 10, 255}, {"-skill", 1, 5}};
+    {GameOption::Timer, 1, INT_MAX}, {GameOption::Turbo, 10, 255}, {GameOption::Skill, 1, 5}};
 inline constexpr OptionRange kWoofRanges[] = {
-    {"-timer", 0, INT_MAX}, {"-turbo", 10, 400}, {"-skill", 1, 5}};
+    {GameOption::Timer, 0, INT_MAX}, {GameOption::Turbo, 10, 400}, {GameOption::Skill, 1, 5}};
 
 }  // namespace engines_detail
 
 // In the order in which a port is looked for when no "doom" is found.
+// clang-format off
 inline constexpr Engine engines[] = {
-    {"chocolate-doom", engines_detail::kVanillaRanges, true, true},
-    {"crispy-doom", engines_detail::kVanillaRanges, true, true},
-    {"woof", engines_detail::kWoofRanges, true, true},
-    {"dsda-doom", engines_detail::kDsdaRanges, false, false},
+    {.name = "chocolate-doom", .package = "chocolate-doom", .ranges = engines_detail::kVanillaRanges,
+     .networkPlay = true, .autojoin = true},
+    {.name = "crispy-doom", .package = "crispy-doom", .ranges = engines_detail::kVanillaRanges,
+     .networkPlay = true, .autojoin = true},
+    {.name = "woof", .package = "woof-doom", .ranges = engines_detail::kWoofRanges,
+     .networkPlay = true, .autojoin = true},
+    {.name = "dsda-doom", .package = "dsda-doom", .ranges = engines_detail::kDsdaRanges},
 };
+// clang-format on
 
-// Options of the DOS game that no port is given: -devparm, which none needs for -warp and on
-// which dsda-doom crashes.
-inline constexpr std::string_view kDosOnlyOptions[] = {"-devparm"};
+// How `engine` spells `option`: its own spelling where its row has one, else the ports'
+// common one; "" when it is not given the option.
+constexpr std::string_view PortSpelling(const Engine& engine, GameOption option) {
+  for (const OptionSpelling& own : engine.spellings) {
+    if (own.option == option) return own.spelling;
+  }
+  return NameOf(option).port;
+}
 
-// The IWAD named on the line, where the ports would not find it by themselves.
-inline constexpr std::string_view kIwadOption = "-iwad";
+// The range `engine` takes `option`'s number in, or nullptr when it takes any.
+constexpr const OptionRange* RangeOf(const Engine& engine, GameOption option) {
+  for (const OptionRange& range : engine.ranges) {
+    if (range.option == option) return &range;
+  }
+  return nullptr;
+}
 
 // Every port loads the add-on's patch at start, in place of a patched executable.
-inline constexpr std::string_view kPatchOption = "-deh";
 inline constexpr std::string_view kEnginePatch = "bhr19.deh";
 
-// Network play on a port: a host waits for the players with -privateserver (never -server,
-// which also registers the game with a public master server on the internet) and starts when
-// -nodes N are in; a player joins with -connect ADDRESS, or finds a host on the local network
-// with -autojoin. The host's game options rule the game.
-inline constexpr std::string_view kHostOption = "-privateserver";
-inline constexpr std::string_view kNodesOption = "-nodes";
-inline constexpr std::string_view kJoinOption = "-connect";
-inline constexpr std::string_view kFindHostOption = "-autojoin";
+// Network play on a port: a host waits for the players and starts when -nodes N are in; a
+// player joins with -connect ADDRESS, or finds a host on the local network. The host's game
+// options rule the game.
 inline constexpr int kNetworkPort = 2342;  // every port's default UDP port
 
 // This player's part in a network game on a port.

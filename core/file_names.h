@@ -25,8 +25,15 @@ inline constexpr std::string_view kBatchFileName = "bhr.bat";
 inline constexpr std::string_view kGameIwad = "doom.wad";
 inline constexpr std::string_view kDocFileName = "bhr.txt";
 
-// The installation products. The game line loads the merged WADs in lower case (" dsp.wad",
-// " dfl.wad" among the patches); the tool runner looks for them by these upper-case names.
+// The add-on's patch files, as the game line loads them: in lower case, a patch's files
+// together.
+inline constexpr std::string_view kSpritePatchFiles[] = {"dsp.wad"};
+inline constexpr std::string_view kSoundPatchFiles[] = {"dfx.wad"};
+inline constexpr std::string_view kLevelPatchFiles[] = {"dlv.wad", "dfl.wad"};
+inline constexpr std::string_view kExtrasPatchFiles[] = {"dex.wad"};
+
+// The installation products. The game line loads the merged WADs as patch files (dsp.wad,
+// dfl.wad); the tool runner looks for them by these upper-case names.
 inline constexpr std::string_view kSpriteProduct = "DSP.WAD";
 inline constexpr std::string_view kFloorProduct = "DFL.WAD";
 inline constexpr std::string_view kExecutableBackup = "OLD.EXE";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/engines.h"
+#include "core/game_pieces.h"
 #include "core/window_id.h"
 #include "platform/files.h"
 #include "platform/text_file.h"
@@ -57,7 +58,8 @@ struct LauncherState {
   // Texts, keyboard and files.
   std::string settingsFileName;
   std::string batchFileName;
-  std::string commandLine;  // the game line, whole (no 255 cut)
+  std::vector<GamePiece> gamePieces;  // the game the choices make, for every line rendered from it
+  std::string commandLine;            // the DOS game's line, whole (no 255 cut)
   std::string shellCommand;
   std::string shellFailure;  // why RunThroughShell's program could not start; "" when it did
   std::string scratchText;

@@ -11,6 +11,7 @@
 
 #include "core/engines.h"
 #include "core/file_names.h"
+#include "core/game_options.h"
 #include "core/launcher_state.h"
 #include "core/window_id.h"
 
@@ -53,8 +54,8 @@ struct InstallStep {
   std::string_view portProgram = {};
 };
 
-// Where a piece of the game line goes: the options before " -file", the files after it, in
-// the order of their rank.
+// Where a piece of the game line goes: the options before the list of files, the files in it,
+// in the order of their rank.
 constexpr int kFileListRank = 10;
 
 struct MenuItem {
@@ -70,8 +71,9 @@ struct MenuItem {
   bool onlyOneIsOn = false;          // Entry: a flag other than 0 or 1 takes the value again unread
   int valueColumn = 0;               // Entry, Value, DialText: where the value is typed and shown
   const char* levelDigit = nullptr;  // FixedLevel: the map digit (its episode is kLevelEpisode)
-  const char* linePiece = nullptr;   // on the game line while the flag is on
-  int lineRank = 0;                  // the piece's place on the line
+  GameOption option = GameOption::None;  // on the game line while the flag is on, with .value
+  std::span<const std::string_view> files = {};  // loaded while the flag is on
+  int lineRank = 0;                              // the option's or the files' place on the line
   Action action = Action::None;
   InstallStep step{};  // RunTool
 };
@@ -139,15 +141,15 @@ inline constexpr MenuItem menuItems[] = {
     {.window = ComPort, .label = "COM4", .kind = ItemKind::OneOfGroup, .flag = &launcher.comPort[4]},
 
     {.window = Patches, .label = "Sprites", .hint = "Toggle this ON to fight KLX bots in DOOM.",
-     .flag = &launcher.patchSprites, .linePiece = " dsp.wad", .lineRank = kFileListRank + 1},
+     .flag = &launcher.patchSprites, .files = kSpritePatchFiles, .lineRank = kFileListRank + 1},
     {.window = Patches, .label = "Sounds",
      .hint = "Toggle this ON to hear KLX sounds and music when you play DOOM.",
-     .flag = &launcher.patchSounds, .linePiece = " dfx.wad", .lineRank = kFileListRank + 4},
+     .flag = &launcher.patchSounds, .files = kSoundPatchFiles, .lineRank = kFileListRank + 4},
     {.window = Patches, .label = "Levels", .hint = "Toggle this ON to play the special BHR levels.",
-     .flag = &launcher.patchLevels, .linePiece = " dlv.wad dfl.wad", .lineRank = kFileListRank + 2},
+     .flag = &launcher.patchLevels, .files = kLevelPatchFiles, .lineRank = kFileListRank + 2},
     {.window = Patches, .label = "Extras",
      .hint = "Toggle this ON to add lots of extraneous KLX stuff to DOOM.",
-     .flag = &launcher.patchExtras, .linePiece = " dex.wad", .lineRank = kFileListRank + 3},
+     .flag = &launcher.patchExtras, .files = kExtrasPatchFiles, .lineRank = kFileListRank + 3},
 
     {.window = ConnectType, .label = "Modem", .hint = "Select this to choose the modem for multiplayer.",
      .kind = ItemKind::OneOfGroup, .flag = &launcher.connectModem},
@@ -166,35 +168,35 @@ inline constexpr MenuItem menuItems[] = {
     // The game type's pieces go on the line only with several players.
     {.window = GameType, .label = "DeathMatch",
      .hint = "Select this to play with DOOM V1.666 DeathMatch rules.",
-     .kind = ItemKind::OneOfGroup, .flag = &launcher.gameDeathMatch, .linePiece = " -altdeath",
+     .kind = ItemKind::OneOfGroup, .flag = &launcher.gameDeathMatch, .option = GameOption::AltDeath,
      .lineRank = 3},
     {.window = GameType, .label = "Cooperative", .hint = "Select this to play with in Cooperative mode.",
      .kind = ItemKind::OneOfGroup, .flag = &launcher.gameCooperative},
     {.window = GameType, .label = "Old DeathMatch",
      .hint = "Select this to play with DOOM V1.2 DeathMatch rules.",
-     .kind = ItemKind::OneOfGroup, .flag = &launcher.gameOldDeathMatch, .linePiece = " -deathmatch",
+     .kind = ItemKind::OneOfGroup, .flag = &launcher.gameOldDeathMatch, .option = GameOption::DeathMatch,
      .lineRank = 3},
 
     {.window = MiscOptions, .label = "No Monsters",
      .hint = "Toggle this to play without any monsters (or bots!).",
-     .flag = &launcher.noMonsters, .linePiece = " -nomonsters", .lineRank = 1},
+     .flag = &launcher.noMonsters, .option = GameOption::NoMonsters, .lineRank = 1},
     {.window = MiscOptions, .label = "Timer:    [1-99]", .hint = "Toggle this to play with a timer.",
      .kind = ItemKind::Entry, .flag = &launcher.timerOn, .mark = MarkShows::Value,
      .entry = Entry::Number, .high = 99, .value = &launcher.timerValue, .valueColumn = 11,
-     .linePiece = " -timer ", .lineRank = 4},
+     .option = GameOption::Timer, .lineRank = 4},
     {.window = MiscOptions, .label = "Skill:    [1-5]", .hint = "Choose which skill level to play on.",
      .kind = ItemKind::Entry, .flag = &launcher.skillOn, .mark = MarkShows::Value,
      .entry = Entry::Digit, .high = 5, .value = &launcher.skillValue, .valueColumn = 11,
-     .linePiece = " -skill ", .lineRank = 6},
+     .option = GameOption::Skill, .lineRank = 6},
     {.window = MiscOptions, .label = "Respawn",
      .hint = "Toggle this to play with monsters that reappear after you kill them",
-     .flag = &launcher.respawn, .linePiece = " -respawn", .lineRank = 2},
+     .flag = &launcher.respawn, .option = GameOption::Respawn, .lineRank = 2},
     // The label says 1-250, but the entry allows up to 255.
     {.window = MiscOptions, .label = "Turbo:    [1-250]",
      .hint = "Bump this up to give yourself a significant speed boost.",
      .kind = ItemKind::Entry, .flag = &launcher.turboOn, .mark = MarkShows::Value,
      .entry = Entry::Number, .high = 255, .value = &launcher.turboValue, .onlyOneIsOn = true,
-     .valueColumn = 11, .linePiece = " -turbo ", .lineRank = 5},
+     .valueColumn = 11, .option = GameOption::Turbo, .lineRank = 5},
 
     {.window = Extras, .label = "Read BHR.TXT", .hint = "Choose this to read BHR's in depth documentation.",
      .kind = ItemKind::Action, .action = Action::ReadDocument},

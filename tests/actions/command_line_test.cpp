@@ -419,6 +419,9 @@ TEST_F(CommandLineTest, WhatCountsAsMissing) {
          s.extraPwads = " Q.WAD A.WAD Q.WAD";
        },
        {"Not in this directory: Q.WAD"}},
+      {"a name like an option does not end the check: every missing name is named",
+       [](LauncherState& s) { s.extraPwads = " A.WAD -WARP.WAD GONE.WAD @LIST.WAD"; },
+       {"Not in this directory: -WARP.WAD GONE.WAD @LIST.WAD"}},
       {"many missing names wrap at the box width",
        [](LauncherState& s) {
          for (int i = 1; i <= 8; ++i) s.extraPwads += " MISSING" + std::to_string(i) + ".WAD";

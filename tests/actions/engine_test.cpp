@@ -138,6 +138,20 @@ TEST_F(EngineTest, EachPortGetsTheLineItTakes) {
   }
 }
 
+// A file name never becomes an option: a name that starts like one reaches the port as a path of
+// the game directory (a port reads "-warp.wad" as an option and "@list.wad" as a file of
+// options), and the files after it still load. The DOS line keeps the names as typed.
+TEST_F(EngineTest, ANameLikeAnOptionReachesThePortAsAFile) {
+  WriteFile("-warp.wad", "PWAD");
+  WriteFile("@list.wad", "-warp 1 9\n");
+  WriteFile("A.WAD", "PWAD");
+  launcher.extraPwads = " -WARP.WAD @LIST.WAD GONE.WAD A.WAD";
+  GivePort("woof");
+  EXPECT_EQ(Launched(Key::Enter), "-file ./-warp.wad ./@list.wad A.WAD");
+  EXPECT_EQ(launcher.engineChanges, std::vector<std::string>{"GONE.WAD missing, left out"});
+  EXPECT_EQ(launcher.commandLine, "doom  -file  -WARP.WAD @LIST.WAD GONE.WAD A.WAD");
+}
+
 TEST_F(EngineTest, ThePatchLoadsWithDehAsSpelledOnDiskAndOnlyForAPort) {
   WriteFile("BHR19.DEH", "Patch File for DeHackEd v3.0\n");
   launcher.patchSprites = 1;
