@@ -1,26 +1,27 @@
 #include "app/arguments.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <string_view>
 
+#include "core/engines.h"
 #include "platform/process.h"
 
 namespace {
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kUsageStart =
     R"(Usage: bhrstart [--help | --version | --engine PROGRAM]
 
 The launcher and installer of the DOOM add-on BRASSHOLLOWRUN. Start it without
 arguments in the game directory: a full-screen 80x25 text screen with nine menu
 windows, driven by the keyboard. It needs a terminal of at least 80x25.
 
-  --engine PROGRAM   play with PROGRAM (a path, or a name looked up in the
-                     game directory and on PATH) in place of "doom" for this
-                     run, started directly even when COMSPEC is set, with the
-                     line its name calls for (chocolate-doom, crispy-doom,
-                     dsda-doom and woof get the line a source port takes)
+)";
+constexpr std::string_view kEngineOption = "  --engine PROGRAM   ";
 
+constexpr std::string_view kUsageRest = R"(
 Keys:
   Space     switch between Window-Move mode and Choose mode
   arrows    Window-Move mode: move the active window (also keypad 8 2 4 6)
@@ -61,6 +62,36 @@ Exit codes:
   NNN       a failed file operation: "Runtime error NNN at SSSS:OOOO."
 )";
 
+// The usage, the ports named from the engine table, the --engine paragraph wrapped at blanks
+// within 80 columns below the option.
+std::string Usage() {
+  const std::string text =
+      "play with PROGRAM (a path, or a name looked up in the game directory and on PATH) in "
+      "place of \"doom\" for this run, started directly even when COMSPEC is set, with the "
+      "line its name calls for (" +
+      EngineNames("and") + " get the line a source port takes)";
+  constexpr size_t kWidth = 80;
+  const std::string indent(kEngineOption.size(), ' ');
+  std::string usage(kUsageStart);
+  std::string row(kEngineOption);
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = std::min(text.find(' ', at), text.size());
+    const std::string word = text.substr(at, end - at);
+    if (row.size() > indent.size() && row.size() + 1 + word.size() > kWidth) {
+      usage += row + "\n";
+      row = indent;
+    } else if (row.size() > indent.size()) {
+      row += ' ';
+    }
+    row += word;
+    at = end + 1;
+  }
+  usage += row + "\n";
+  usage += kUsageRest;
+  return usage;
+}
+
 constexpr std::string_view kVersion = "bhrstart " BHR_VERSION "\n";
 
 // The exit code when the answer cannot be written (sysexits' EX_IOERR).
@@ -85,7 +116,7 @@ std::optional<int> AnswerArguments(int argc, const char* const* argv, std::ostre
   bool known = first == "--help" || first == "--version";
   if (known && argc == 2) {
     errno = 0;
-    out << (first == "--help" ? kUsage : kVersion);
+    out << (first == "--help" ? Usage() : std::string(kVersion));
     out.flush();
     if (out) return 0;
     // A full disk or a closed descriptor: said where it can still be read.

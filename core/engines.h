@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "core/game_options.h"
@@ -76,6 +77,23 @@ constexpr const OptionRange* RangeOf(const Engine& engine, GameOption option) {
     if (range.option == option) return &range;
   }
   return nullptr;
+}
+
+// The ports' names in the table's order as prose, "a, b, c and d" with `last` "and" or "or";
+// only those with network play when `networkPlayOnly`. Help texts and notices name the ports
+// through it, so that a row added to the table is named everywhere.
+inline std::string EngineNames(std::string_view last, bool networkPlayOnly = false) {
+  std::string names;
+  size_t count = 0;
+  for (const Engine& engine : engines) count += !networkPlayOnly || engine.networkPlay;
+  size_t n = 0;
+  for (const Engine& engine : engines) {
+    if (networkPlayOnly && !engine.networkPlay) continue;
+    if (n > 0) names += n + 1 == count ? " " + std::string(last) + " " : ", ";
+    names += engine.name;
+    ++n;
+  }
+  return names;
 }
 
 // Every port loads the add-on's patch at start, in place of a patched executable.
