@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/game_options.h"
+#include "core/engines.h"
 
 enum class PieceKind : uint8_t {
   Program,      // the program the DOS line starts: the game, or its network driver

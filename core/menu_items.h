@@ -11,7 +11,6 @@
 
 #include "core/engines.h"
 #include "core/file_names.h"
-#include "core/game_options.h"
 #include "core/launcher_state.h"
 #include "core/window_id.h"
 
