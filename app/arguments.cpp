@@ -63,14 +63,14 @@ Exit codes:
 )";
 
 // The usage, the ports named from the engine table, the --engine paragraph wrapped at blanks
-// within 80 columns below the option.
+// within 79 columns below the option, as every row of the usage.
 std::string Usage() {
   const std::string text =
       "play with PROGRAM (a path, or a name looked up in the game directory and on PATH) in "
       "place of \"doom\" for this run, started directly even when COMSPEC is set, with the "
       "line its name calls for (" +
       EngineNames("and") + " get the line a source port takes)";
-  constexpr size_t kWidth = 80;
+  constexpr size_t kWidth = 79;
   const std::string indent(kEngineOption.size(), ' ');
   std::string usage(kUsageStart);
   std::string row(kEngineOption);
