@@ -7,6 +7,7 @@
 #include "core/engines.h"
 #include "core/file_names.h"
 #include "core/launcher_state.h"
+#include "core/menu_items.h"
 #include "platform/files.h"
 #include "platform/process.h"
 
@@ -55,6 +56,29 @@ void AddOption(const Engine& engine, const GamePiece& piece) {
   if (piece.number) launcher.engineLine.push_back(NumberFor(engine, piece));
 }
 
+// Why a file the user chose is not given to the port, or "" when it is: a merge tool's input
+// (the port would stop on it or crash), a name given already (ignoring case), the IWAD, or a
+// patch file whose patch is on (loaded already).
+std::string WhyLeftOut(const GamePiece& piece, const std::vector<std::string>& given) {
+  const std::string name = UpperDosName(piece.text);
+  for (const MenuItem& item : menuItems) {
+    if (item.action == Action::RunTool && UpperDosName(item.step.input) == name) {
+      return std::string(item.step.input) + " is " + item.label + "' input: left out";
+    }
+  }
+  if (piece.role != FileRole::UserPwad) return {};
+  if (UpperDosName(kGameIwad) == name) return name + " is the IWAD: left out";
+  if (std::find(given.begin(), given.end(), name) == given.end()) return {};
+  for (const MenuItem& item : menuItems) {
+    for (std::string_view file : item.files) {
+      if (IsOn(*item.flag) && UpperDosName(file) == name) {
+        return name + " is loaded by the " + item.label + " patch: left out";
+      }
+    }
+  }
+  return name + " is named twice: loaded once";
+}
+
 // The port's arguments from the game's pieces: a file the game loads as the directory spells
 // it (a missing one left out with a row, and no -file without names); the IWAD by its name on
 // disk where that is not doom.wad (dsda-doom finds it only then, and would play another IWAD of
@@ -65,6 +89,7 @@ void BuildPortLine(const Engine& engine) {
   const NetworkRole role = launcher.networkRole;
   const bool joining = role == NetworkRole::Join || role == NetworkRole::FindHost;
   std::vector<std::string> files;
+  std::vector<std::string> given;  // the files' names in upper case, to find one named again
   auto addFiles = [&] {
     if (files.empty()) return;
     launcher.engineLine.emplace_back(PortSpelling(engine, GameOption::File));
@@ -77,7 +102,10 @@ void BuildPortLine(const Engine& engine) {
                           (piece.role == FileRole::AddOnPatch || piece.role == FileRole::UserPwad);
     if (!gameFile) addFiles();
     if (gameFile) {
-      if (FileExists(piece.text)) {
+      if (std::string why = WhyLeftOut(piece, given); !why.empty()) {
+        launcher.engineChanges.push_back(why);
+      } else if (FileExists(piece.text)) {
+        given.push_back(UpperDosName(piece.text));
         files.push_back(FileArgument(piece.text));
       } else {
         launcher.engineChanges.push_back(UpperDosName(piece.text) + " missing, left out");

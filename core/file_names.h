@@ -35,6 +35,9 @@ inline constexpr std::string_view kExtrasPatchFiles[] = {"dex.wad"};
 // The installation products. The game line loads the merged WADs as patch files (dsp.wad,
 // dfl.wad); the tool runner looks for them by these upper-case names.
 inline constexpr std::string_view kSpriteProduct = "DSP.WAD";
+// What the sprite and floor merges read: no game loads them unmerged.
+inline constexpr std::string_view kSpriteInput = "BHRSPRT0.WAD";
+inline constexpr std::string_view kFloorInput = "bhrflat0.wad";
 inline constexpr std::string_view kFloorProduct = "DFL.WAD";
 inline constexpr std::string_view kExecutableBackup = "OLD.EXE";
 // The executable is backed up before it is patched, in the tool's own lower case.

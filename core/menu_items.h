@@ -51,6 +51,7 @@ struct InstallStep {
   std::string_view arguments;
   std::string_view product;
   std::string_view portProgram = {};
+  std::string_view input = {};  // the file it merges, which no game is to load unmerged
 };
 
 // Where a piece of the game line goes: the options before the list of files, the files in it,
@@ -204,10 +205,10 @@ inline constexpr MenuItem menuItems[] = {
      .kind = ItemKind::Action, .action = Action::BuildBatchFile},
     {.window = Extras, .label = "Build Graphics", .hint = "IMPORTANT: YOU MUST DO THIS ONCE TO HAVE BHR SPRITES!",
      .kind = ItemKind::Action, .action = Action::RunTool,
-     .step = {"deuSF", "-sprite -add BHRSPRT0.WAD DSP.WAD", kSpriteProduct, kPortMergeTool}},
+     .step = {"deuSF", "-sprite -add BHRSPRT0.WAD DSP.WAD", kSpriteProduct, kPortMergeTool, kSpriteInput}},
     {.window = Extras, .label = "Build Floor Tiles", .hint = "IMPORTANT: YOU MUST DO THIS ONCE TO HAVE BHR FLOORS!",
      .kind = ItemKind::Action, .action = Action::RunTool,
-     .step = {"deusf", "-flat -add bhrflat0.wad dfl.wad", kFloorProduct, kPortMergeTool}},
+     .step = {"deusf", "-flat -add bhrflat0.wad dfl.wad", kFloorProduct, kPortMergeTool, kFloorInput}},
     {.window = Extras, .label = "Build Executable",
      .hint = "Backs up DOOM.EXE as OLD.EXE and patches the new DOOM.EXE",
      .kind = ItemKind::Action, .action = Action::AskGameVersion},

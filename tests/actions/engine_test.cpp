@@ -152,6 +152,26 @@ TEST_F(EngineTest, ANameLikeAnOptionReachesThePortAsAFile) {
   EXPECT_EQ(launcher.commandLine, "doom  -file  -WARP.WAD @LIST.WAD GONE.WAD A.WAD");
 }
 
+// A port loads each file once, and never a merge tool's input unmerged (chocolate-doom stops
+// on the sprites and crashes on the flats); the DOS line keeps every name as chosen.
+TEST_F(EngineTest, APortLoadsEachFileOnceAndNoMergeInput) {
+  for (const char* name : {"A.WAD", "BHRSPRT0.WAD", "bhrflat0.wad", "doom.wad"}) {
+    WriteFile(name, "PWAD");
+  }
+  launcher.patchSprites = 1;
+  launcher.extraPwads = " BHRSPRT0.WAD A.WAD BHRFLAT0.WAD a.wad DSP.WAD DOOM.WAD";
+  GivePort("chocolate-doom");
+  EXPECT_EQ(Launched(Key::Enter), "-file DSP.WAD A.WAD");
+  EXPECT_EQ(launcher.engineChanges,
+            (std::vector<std::string>{"BHRSPRT0.WAD is Build Graphics' input: left out",
+                                      "bhrflat0.wad is Build Floor Tiles' input: left out",
+                                      "A.WAD is named twice: loaded once",
+                                      "DSP.WAD is loaded by the Sprites patch: left out",
+                                      "DOOM.WAD is the IWAD: left out"}));
+  EXPECT_EQ(launcher.commandLine,
+            "doom  -file dsp.wad  BHRSPRT0.WAD A.WAD BHRFLAT0.WAD a.wad DSP.WAD DOOM.WAD");
+}
+
 TEST_F(EngineTest, ThePatchLoadsWithDehAsSpelledOnDiskAndOnlyForAPort) {
   WriteFile("BHR19.DEH", "Patch File for DeHackEd v3.0\n");
   launcher.patchSprites = 1;
