@@ -1,10 +1,12 @@
 #pragma once
-// The one-line notices (message boxes) the launcher shows: text, place and width.
+// The one-line notices (message boxes) the launcher shows: text, place and width; and the
+// pages of the framed notices of several rows.
 
 #include <string>
 #include <string_view>
 
 #include "core/file_names.h"
+#include "platform/console.h"
 
 struct Notice {
   std::string_view text;
@@ -23,6 +25,13 @@ inline constexpr Notice kPwadAddedNotice{" added", 32, 8, 20};
 inline constexpr Notice kProductPresentNotice{" already exists", 28, 10, 0};
 inline constexpr Notice kProductCreatedNotice{" created", 32, 10, 0};
 inline constexpr Notice kProductMissingNotice{" was not created", 27, 10, 0};
+
+// A framed notice of many rows comes in pages of at most this many text rows: with its frame the
+// box takes rows 1 to 24 and leaves the screen's last row, the title frame's bottom line, as it
+// is (a write to its last cell would scroll the screen).
+inline constexpr int kNoticePageRows = kScreenRows - 3;
+// The last row of every page but the last of such a notice.
+inline constexpr std::string_view kNoticeMoreText = "More: any key   Esc: close";
 
 // The box width for text shown with notice n: its own, or the text with a blank either side.
 constexpr int NoticeWidth(const Notice& n, std::string_view text) {

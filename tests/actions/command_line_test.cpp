@@ -519,3 +519,150 @@ TEST_F(CommandLineTest, SeveralPlayersWithoutAConnectionTypeStartNothing) {
     EXPECT_EQ(launcher.lastKey, 'x');
   }
 }
+
+// The whole screen with only a framed notice on it: its top row, first column, the width inside
+// its lines and its text rows.
+std::vector<std::string> ScreenWithNotice(int top, int column, int inner,
+                                          const std::vector<std::string>& texts) {
+  std::vector<std::string> rows(kScreenRows);
+  const std::string pad(static_cast<size_t>(column - 1), ' ');
+  std::string topLine = pad + "┌", bottomLine = pad + "╘";
+  for (int n = 0; n < inner; ++n) topLine += "─", bottomLine += "═";
+  rows[static_cast<size_t>(top - 1)] = topLine + "╖";
+  for (size_t n = 0; n < texts.size(); ++n) {
+    std::string padded = texts[n];
+    padded.resize(static_cast<size_t>(inner - 2), ' ');
+    rows[static_cast<size_t>(top) + n] = pad + "│ " + padded + " ║";
+  }
+  rows[static_cast<size_t>(top) + texts.size()] = bottomLine + "╝";
+  return rows;
+}
+
+// A path of the working directory that runs to `directories` levels of long names before the
+// program's name.
+std::string LongPath(int directories, const std::string& program) {
+  std::string path = "installed-ports";
+  for (int n = 0; n < directories; ++n) path += "/very-long-directory-name";
+  return path + "/" + program;
+}
+
+// Rows of the box's 76 columns, as the engine and the line are shown.
+std::vector<std::string> BoxWidthRows(const std::string& text, size_t first, size_t count) {
+  std::vector<std::string> rows;
+  for (size_t n = first; n < first + count; ++n) rows.push_back(text.substr(n * 76, 76));
+  return rows;
+}
+
+std::vector<std::string> Joined(std::vector<std::vector<std::string>> parts) {
+  std::vector<std::string> all;
+  for (const std::vector<std::string>& part : parts)
+    all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+class CommandLinePagesTest : public CommandLineTest {
+ protected:
+  // A program at `path` in the working directory, given as with --engine.
+  void GiveEngine(const std::string& path) {
+    std::filesystem::create_directories(dir / std::filesystem::path(path).parent_path());
+    WriteFile(path, "#!/bin/sh\n");
+    std::filesystem::permissions(dir / path, std::filesystem::perms::owner_all);
+    launcher.engineProgram = path;
+  }
+};
+
+// F9 with more rows than the screen holds: page by page, each but the last with "More" below,
+// the last ending with the length; Esc closes at any page. Rows never run past the box, nor the
+// box onto the screen's last row.
+TEST_F(CommandLinePagesTest, F9ShowsManyRowsPageByPage) {
+  const std::string more = "More: any key   Esc: close";
+  std::string thirtyPwads;
+  std::vector<std::string> missing;
+  for (int n = 1; n <= 30; ++n) {
+    thirtyPwads += " M" + std::to_string(n) + ".WAD";
+    missing.push_back("M" + std::to_string(n) + ".WAD missing, left out");
+  }
+  const std::vector<std::string> thirtyFirst =
+      Joined({{"Engine: crispy-doom (ports/crispy-doom)", "", "ports/crispy-doom", ""},
+              {missing.begin(), missing.begin() + 16},
+              {"", more}});
+  const std::vector<std::string> thirtyLast =
+      Joined({{missing.begin() + 16, missing.end()}, {"", "Length: 17 characters"}});
+  // An engine path of 780 characters: the engine row and the line take eleven rows each.
+  const std::string longPath = LongPath(30, "chocolate-doom");
+  ASSERT_EQ(longPath.size(), 780u);
+  const std::string engineRow = "Engine: chocolate-doom (" + longPath + ")";
+  const std::vector<std::string> longFirst =
+      Joined({BoxWidthRows(engineRow, 0, 11), {""}, BoxWidthRows(longPath, 0, 8), {"", more}});
+  const std::vector<std::string> longLast =
+      Joined({BoxWidthRows(longPath, 8, 3), {"", "Length: 780 characters"}});
+  struct Case {
+    const char* what;
+    std::string engine;
+    std::string pwads;
+    std::string keys;
+    int result;
+    std::vector<std::string> screen;
+  };
+  const std::vector<Case> cases = {
+      {"30 missing PWADs, the first page", "ports/crispy-doom", thirtyPwads, "", kWaitedForKey,
+       ScreenWithNotice(1, 19, 41, thirtyFirst)},
+      {"30 missing PWADs, a key: the last page", "ports/crispy-doom", thirtyPwads, "x",
+       kWaitedForKey, ScreenWithNotice(4, 19, 41, thirtyLast)},
+      {"30 missing PWADs, Esc on the first page closes", "ports/crispy-doom", thirtyPwads, Key::Esc,
+       kReturned, ScreenWithNotice(1, 19, 41, thirtyFirst)},
+      {"30 missing PWADs, a key on the last page closes", "ports/crispy-doom", thirtyPwads,
+       "x" + Key::F1, kReturned, ScreenWithNotice(4, 19, 41, thirtyLast)},
+      {"a 780-character engine path, the first page", longPath, "", "", kWaitedForKey,
+       ScreenWithNotice(1, 1, 78, longFirst)},
+      {"a 780-character engine path, the last page", longPath, "", "x", kWaitedForKey,
+       ScreenWithNotice(10, 1, 78, longLast)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GiveStartValues();
+    GiveEngine(c.engine);
+    launcher.extraPwads = c.pwads;
+    StartHeadlessConsole();
+    EXPECT_EQ(Show(c.keys), c.result);
+    EXPECT_FALSE(KeyWaiting());
+    EXPECT_TRUE(programs.empty());
+    EXPECT_TRUE(RowsAre(1, c.screen));
+  }
+}
+
+// F10's notice in pages: Enter plays only from the last page, where it is offered; on an
+// earlier one it shows the next page, and Esc there goes back with nothing run.
+TEST_F(CommandLinePagesTest, F10PlaysOnlyFromTheNoticesLastPage) {
+  const std::string path = LongPath(68, "mygame");
+  GiveEngine(path);
+  launcher.extraPwads = " Q.WAD";
+  const std::string engineRow = "Engine: mygame (" + path + ")";
+  ASSERT_EQ(engineRow.size(), 22 * 76 + 67);
+  const std::vector<std::string> lastPage =
+      Joined({BoxWidthRows(engineRow, 20, 3),
+              {"", "Missing for this game:", "Not in this directory: Q.WAD", "",
+               "Enter: play anyway   Esc: back"}});
+  struct Case {
+    const char* what;
+    std::string keys;
+    int result;
+    size_t started;
+  };
+  const std::vector<Case> cases = {
+      {"Enter on the first page: the last page", Key::Enter, kWaitedForKey, 0},
+      {"Enter on the last page plays", Key::Enter + Key::Enter, kReturned, 1},
+      {"Esc on the first page: nothing runs", Key::Esc, kReturned, 0},
+      {"Esc on the last page: nothing runs", Key::Enter + Key::Esc, kReturned, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartHeadlessConsole();
+    programs.clear();
+    EXPECT_EQ(Build(1, c.keys), c.result);
+    EXPECT_EQ(programs.size(), c.started);
+    if (c.result == kWaitedForKey) {
+      EXPECT_TRUE(RowsAre(1, ScreenWithNotice(8, 1, 78, lastPage)));
+    }
+  }
+}
