@@ -162,12 +162,12 @@ TEST_F(EngineTest, APortLoadsEachFileOnceAndNoMergeInput) {
   launcher.extraPwads = " BHRSPRT0.WAD A.WAD BHRFLAT0.WAD a.wad DSP.WAD DOOM.WAD";
   GivePort("chocolate-doom");
   EXPECT_EQ(Launched(Key::Enter), "-file DSP.WAD A.WAD");
-  EXPECT_EQ(launcher.engineChanges,
-            (std::vector<std::string>{"BHRSPRT0.WAD is Build Graphics' input: left out",
-                                      "bhrflat0.wad is Build Floor Tiles' input: left out",
-                                      "A.WAD is named twice: loaded once",
-                                      "DSP.WAD is loaded by the Sprites patch: left out",
-                                      "DOOM.WAD is the IWAD: left out"}));
+  EXPECT_EQ(
+      launcher.engineChanges,
+      (std::vector<std::string>{
+          "BHRSPRT0.WAD is Build Graphics' input: left out",
+          "bhrflat0.wad is Build Floor Tiles' input: left out", "A.WAD is named twice: loaded once",
+          "DSP.WAD is loaded by the Sprites patch: left out", "DOOM.WAD is the IWAD: left out"}));
   EXPECT_EQ(launcher.commandLine,
             "doom  -file dsp.wad  BHRSPRT0.WAD A.WAD BHRFLAT0.WAD a.wad DSP.WAD DOOM.WAD");
 }
