@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr int kEscapeWaitMs = 30;  // how long a lone Esc waits for the rest of a sequence
 constexpr char kTooSmallNotice[] =
     "bhrstart needs a terminal of at least 80x25; please enlarge the window";
 
@@ -45,7 +44,8 @@ bool startingUp = false;  // no key read yet: Ctrl-C ends the launcher at once
 TerminalStrings strings;
 Renderer renderer;
 KeyDecoder decoder;
-std::string readyKeys;     // decoded keys not yet handed to the console
+int escapeWaitMs = kDefaultEscapeWaitMs;  // how long a key's first bytes wait for the rest
+std::string readyKeys;                    // decoded keys not yet handed to the console
 std::string faultMessage;  // why the terminal had to be given up, said once it is given back
 
 void WriteAll(const std::string& bytes) {
@@ -197,7 +197,7 @@ bool InputReady(int timeoutMs) {
 void ReadAvailableBytes() {
   for (;;) {
     bool pending = KeyBytesPending(decoder);
-    if (!InputReady(pending ? kEscapeWaitMs : 0)) {
+    if (!InputReady(pending ? escapeWaitMs : 0)) {
       if (pending) DecodeKeyTimeout(decoder, readyKeys);
       return;
     }
@@ -291,6 +291,7 @@ void StartTerminalConsole() {
 
   SaveTerminalModes();
   decoder = StandardKeyDecoder();
+  escapeWaitMs = EscapeWaitMs(std::getenv("ESCDELAY"));
   strings = LoadTerminalStrings(utf8, decoder);
   StartRenderer(renderer, strings.caps);
   tooSmall = TerminalTooSmall();
