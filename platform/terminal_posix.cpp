@@ -93,6 +93,12 @@ std::string ModeReset(bool alternateScreen) {
   return ModeReset(strings, alternateScreen, TerminalSize(size) ? size.ws_row : kScreenRows);
 }
 
+// The terminal as the user gets it back: its display modes, and the cursor shown. Where the
+// launcher takes it (again), the first screen hides or shows the cursor itself.
+std::string GiveBackBytes(bool alternateScreen) {
+  return ModeReset(alternateScreen) + renderer.caps.cursorVisible;
+}
+
 // Below the notice of a terminal that is too small.
 std::string MoveBelowNotice() {
   winsize size;
@@ -122,7 +128,7 @@ std::string MoveBelowScreen() {
 
 // The handlers' bytes follow the terminal's size (the scroll region) and the screen.
 void KeepHandlerBytes() {
-  KeepEndingBytes(ModeReset(false), ModeReset(true));
+  KeepEndingBytes(GiveBackBytes(false), GiveBackBytes(true));
   KeepClosingMove(MoveBelowScreen());
 }
 
@@ -147,7 +153,7 @@ void RepaintTerminal() {
 // terminal again and repaints.
 void StopForJobControl() {
   if (!tooSmall) terminalBackend.Present(console);
-  WriteAll(ModeReset(false) + MoveBelowScreen());
+  WriteAll(GiveBackBytes(false) + MoveBelowScreen());
   if (!GiveModesBack()) GiveUpTerminal("cannot give the terminal its modes back");
   StopUntilContinued();
 }
@@ -307,8 +313,8 @@ void StartTerminalConsole() {
   std::atexit(StopTerminalConsole);
   std::set_terminate(RestoreOnTerminate);
 
-  // Clear once; the screen is then drawn at the top left and never on an alternate screen.
-  WriteAll(renderer.caps.cursorVisible);
+  // Clear once; the screen is then drawn at the top left and never on an alternate screen. The
+  // first screen hides or shows the cursor as it wants it, and every way out shows it again.
   ClearTerminal();
   UseConsoleBackend(&terminalBackend);
 }
@@ -324,7 +330,7 @@ void StopTerminalConsole() {
   EndAtOnceOnBreak(false);
   if (!tooSmall && !suspended) terminalBackend.Present(console);
   suspended = false;
-  WriteAll(ModeReset(false) + ClosingMove());
+  WriteAll(GiveBackBytes(false) + ClosingMove());
   if (!GiveModesBack() && faultMessage.empty()) {
     faultMessage = std::string("bhrstart: cannot give the terminal its modes back: ") +
                    std::strerror(errno) + "\n";
