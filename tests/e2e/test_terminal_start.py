@@ -1,7 +1,8 @@
 """Where the launcher cannot show its screen it says so in one line on standard error and
 exits 1, having written and changed nothing: standard output not a terminal, a terminal
-without cursor addressing, no descriptors left for what the terminal needs. A terminal type terminfo does not know gets the ANSI strings. Where it can, its first bytes are the clear
-and the first screen with the cursor hidden before anything is drawn."""
+without cursor addressing, no descriptors left for what the terminal needs. A terminal type
+terminfo does not know gets the ANSI strings. Where it can show its screen, its first bytes
+are the clear and the first screen with the cursor hidden before anything is drawn."""
 
 import os
 import re
@@ -105,18 +106,17 @@ class Start(LauncherCase):
                 if settings:
                     with open(self.path("bhrstart.cfg"), "wb") as f:
                         f.write(tmux_harness.settings_bytes())
-                data = self.bytes_sent(lambda session: session.press("Escape"))
+                data = self.bytes_sent_until_esc()
                 self.assertEqual(data[:len(start)], start)
-                for at in range(len(data)):
-                    if data.startswith(shown, at):
-                        after = data[at + len(shown):]
-                        if hidden in after:
-                            self.assertTrue(drawn(after[:after.index(hidden)]),
-                                            "cursor shown for nothing: %r" % data[at - 40:at + 40])
+                for show in re.finditer(re.escape(shown), data):
+                    after = data[show.end():]
+                    if hidden in after:
+                        self.assertTrue(drawn(after[:after.index(hidden)]), "cursor shown for "
+                                        "nothing: %r" % data[max(0, show.start() - 40):show.end() + 40])
                 self.assertIn(shown, data[data.rindex(b"BYE!"):])
 
-    def bytes_sent(self, end):
-        """Every byte the launcher writes from its start to its end, which `end` brings."""
+    def bytes_sent_until_esc(self):
+        """Every byte the launcher writes from its start until Esc has ended it."""
         go = os.path.join(self.scripts, "go")
         sent = os.path.join(self.scripts, "sent.bin")
         for name in (go, sent):
@@ -128,13 +128,14 @@ class Start(LauncherCase):
         session.tmux("pipe-pane", "-O", "-t", "bhr", "cat > %s" % shlex.quote(sent))
         open(go, "w").close()
         session.wait_for("*MAP*")
-        end(session)
+        session.press("Escape")
         self.assertEqual(session.wait_exit(), 0)
         deadline = time.monotonic() + 10
         while b"BYE!" not in (data := open(sent, "rb").read()) and time.monotonic() < deadline:
             time.sleep(0.05)
         session.close()
         return data
+
 
 if __name__ == "__main__":
     tmux_harness.main()
