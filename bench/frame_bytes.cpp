@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
 
   const TerminalCaps caps = AnsiTerminalCaps();
   // What the terminal backend writes once before the first frame.
-  const std::string start = caps.resetColours + caps.cursorVisible + caps.clear;
+  const std::string start = caps.resetColours + caps.clear;
   Renderer diff;
   StartRenderer(diff, caps);
   for (size_t i = 0; i < steps.size(); ++i) {

@@ -299,3 +299,14 @@ void DecodeKeyTimeout(KeyDecoder& decoder, std::string& keys) {
 bool KeyBytesPending(const KeyDecoder& decoder) {
   return !decoder.pending.empty();
 }
+
+int EscapeWaitMs(const char* escDelay) {
+  if (escDelay == nullptr || *escDelay == '\0') return kDefaultEscapeWaitMs;
+  int wait = 0;
+  for (const char* digit = escDelay; *digit != '\0'; ++digit) {
+    if (*digit < '0' || *digit > '9') return kDefaultEscapeWaitMs;
+    wait = wait * 10 + (*digit - '0');
+    if (wait > kLongestEscapeWaitMs) return kDefaultEscapeWaitMs;
+  }
+  return wait;
+}

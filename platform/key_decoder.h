@@ -35,3 +35,14 @@ void DecodeKeyTimeout(KeyDecoder& decoder, std::string& keys);
 
 // Whether bytes are pending, so that the reader should wait briefly for the rest.
 bool KeyBytesPending(const KeyDecoder& decoder);
+
+// How long the reader waits for the rest of a key's bytes before a lone Esc is a key, in
+// milliseconds. Over a slow link (SSH) one key's bytes can arrive tens of milliseconds apart;
+// 100 ms covers that and still feels at once to someone who presses Esc alone.
+constexpr int kDefaultEscapeWaitMs = 100;
+constexpr int kLongestEscapeWaitMs = 2000;
+
+// The wait as the terminal convention sets it: the value of ESCDELAY (nullptr when it is
+// unset) when it is a number of milliseconds from 0 to 2000, written in plain digits; the
+// default otherwise.
+int EscapeWaitMs(const char* escDelay);

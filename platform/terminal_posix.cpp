@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr int kEscapeWaitMs = 30;  // how long a lone Esc waits for the rest of a sequence
 constexpr char kTooSmallNotice[] =
     "bhrstart needs a terminal of at least 80x25; please enlarge the window";
 
@@ -46,7 +45,8 @@ bool startingUp = false;  // no key read yet: Ctrl-C ends the launcher at once
 TerminalStrings strings;
 Renderer renderer;
 KeyDecoder decoder;
-std::string readyKeys;     // decoded keys not yet handed to the console
+int escapeWaitMs = kDefaultEscapeWaitMs;  // how long a key's first bytes wait for the rest
+std::string readyKeys;                    // decoded keys not yet handed to the console
 std::string faultMessage;  // why the terminal had to be given up, said once it is given back
 
 void WriteAll(const std::string& bytes) {
@@ -94,6 +94,12 @@ std::string ModeReset(bool alternateScreen) {
   return ModeReset(strings, alternateScreen, TerminalSize(size) ? size.ws_row : kScreenRows);
 }
 
+// The terminal as the user gets it back: its display modes, and the cursor shown. Where the
+// launcher takes it (again), the first screen hides or shows the cursor itself.
+std::string GiveBackBytes(bool alternateScreen) {
+  return ModeReset(alternateScreen) + renderer.caps.cursorVisible;
+}
+
 // Below the notice of a terminal that is too small.
 std::string MoveBelowNotice() {
   winsize size;
@@ -123,7 +129,7 @@ std::string MoveBelowScreen() {
 
 // The handlers' bytes follow the terminal's size (the scroll region) and the screen.
 void KeepHandlerBytes() {
-  KeepEndingBytes(ModeReset(false), ModeReset(true));
+  KeepEndingBytes(GiveBackBytes(false), GiveBackBytes(true));
   KeepClosingMove(MoveBelowScreen());
 }
 
@@ -148,7 +154,7 @@ void RepaintTerminal() {
 // terminal again and repaints.
 void StopForJobControl() {
   if (!tooSmall) terminalBackend.Present(console);
-  WriteAll(ModeReset(false) + MoveBelowScreen());
+  WriteAll(GiveBackBytes(false) + MoveBelowScreen());
   if (!GiveModesBack()) GiveUpTerminal("cannot give the terminal its modes back");
   StopUntilContinued();
 }
@@ -198,7 +204,7 @@ bool InputReady(int timeoutMs) {
 void ReadAvailableBytes() {
   for (;;) {
     bool pending = KeyBytesPending(decoder);
-    if (!InputReady(pending ? kEscapeWaitMs : 0)) {
+    if (!InputReady(pending ? escapeWaitMs : 0)) {
       if (pending) DecodeKeyTimeout(decoder, readyKeys);
       return;
     }
@@ -292,6 +298,7 @@ void StartTerminalConsole() {
 
   SaveTerminalModes();
   decoder = StandardKeyDecoder();
+  escapeWaitMs = EscapeWaitMs(std::getenv("ESCDELAY"));
   strings = LoadTerminalStrings(utf8, decoder);
   StartRenderer(renderer, strings.caps);
   tooSmall = TerminalTooSmall();
@@ -307,8 +314,8 @@ void StartTerminalConsole() {
   std::atexit(StopTerminalConsole);
   std::set_terminate(RestoreOnTerminate);
 
-  // Clear once; the screen is then drawn at the top left and never on an alternate screen.
-  WriteAll(renderer.caps.cursorVisible);
+  // Clear once; the screen is then drawn at the top left and never on an alternate screen. The
+  // first screen hides or shows the cursor as it wants it, and every way out shows it again.
   ClearTerminal();
   UseConsoleBackend(&terminalBackend);
 }
@@ -324,7 +331,7 @@ void StopTerminalConsole() {
   EndAtOnceOnBreak(false);
   if (!tooSmall && !suspended) terminalBackend.Present(console);
   suspended = false;
-  WriteAll(ModeReset(false) + ClosingMove());
+  WriteAll(GiveBackBytes(false) + ClosingMove());
   if (!GiveModesBack() && faultMessage.empty()) {
     faultMessage = std::string("bhrstart: cannot give the terminal its modes back: ") +
                    std::strerror(errno) + "\n";

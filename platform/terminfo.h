@@ -33,7 +33,8 @@ struct TerminalStrings {
 // and exit 1. The terminal's own key strings go into `decoder`.
 TerminalStrings LoadTerminalStrings(bool utf8, KeyDecoder& decoder);
 
-// The display modes back to normal, colours reset and the cursor shown; the scroll region
-// over all `rows` rows of the terminal, also beyond the launcher's 25. The alternate screen
-// goes too when `alternateScreen` is true.
+// The display modes back to normal and colours reset; the scroll region over all `rows` rows
+// of the terminal, also beyond the launcher's 25. The alternate screen goes too when
+// `alternateScreen` is true. The cursor is the caller's: shown where the terminal is given
+// back, left to the next screen where the launcher takes it again.
 std::string ModeReset(const TerminalStrings& strings, bool alternateScreen, int rows);

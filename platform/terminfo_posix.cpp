@@ -152,5 +152,5 @@ std::string ModeReset(const TerminalStrings& strings, bool alternateScreen, int 
   reset +=
       modes.scrollRegionPattern ? Expanded(modes.scrollRegion, 0, rows - 1) : modes.scrollRegion;
   reset += modes.insertOff + modes.autoWrapOn + modes.keypadOff + modes.characterSet;
-  return reset + strings.caps.resetColours + strings.caps.cursorVisible;
+  return reset + strings.caps.resetColours;
 }

@@ -1,5 +1,6 @@
 """Keys as a real terminal sends them: both cursor-key modes, the common function-key
-forms, and unknown sequences that must not leak into the key stream."""
+forms, unknown sequences that must not leak into the key stream, and a key whose bytes
+arrive apart, as over a slow link, within the wait that ESCDELAY sets."""
 
 import tmux_harness
 from tmux_harness import LauncherCase
@@ -70,6 +71,41 @@ class Keys(LauncherCase):
         session.press("Escape")
         self.assertEqual(session.wait_exit(), 0)
         self.assertEqual(self.read("bhrstart.cfg").split(b"\r\n")[0], b"%d" % (29 + len(forms)))
+
+    def test_arrow_split_over_a_slow_link_waits_as_escdelay_says(self):
+        # Esc, then "[B" some milliseconds later (the delay taken inside tmux, so that no
+        # process start lengthens it): within the wait that is Down and moves Map; past it,
+        # a lone Esc, which saves and leaves, and the rest is no key of the launcher's.
+        def split(seconds):
+            return ("send-keys", "-t", "bhr", "-H", "1b", ";", "run-shell", "-d", str(seconds),
+                    ";", "send-keys", "-t", "bhr", "-H", "5b", "42")
+
+        lone = ("send-keys", "-t", "bhr", "-H", "1b")
+        cases = [
+            ("default wait, 60 ms apart", {}, split(0.06), (29, 11)),
+            ("ESCDELAY=10, 60 ms apart", {"ESCDELAY": "10"}, split(0.06), None),
+            ("ESCDELAY=600, 300 ms apart", {"ESCDELAY": "600"}, split(0.3), (29, 11)),
+            ("default wait, lone Esc", {}, lone, None),
+        ]
+        for name, env, keys, moved_to in cases:
+            with self.subTest(case=name):
+                self.new_game_dir()
+                session, screen = self.launch_main(env=env)
+                self.assertEqual(map_place(screen), (29, 10))
+                session.tmux(*keys)
+                if moved_to is None:
+                    self.assertEqual(session.wait_exit(), 0)
+                    self.assertTrue(session.settle().contains("BYE!"))
+                else:
+                    screen = session.wait_for(
+                        lambda s: map_place(s) == moved_to or session.exit_code() is not None)
+                    self.assertIsNone(session.exit_code(), "the arrow was read as Esc")
+                    self.assertEqual(map_place(screen), moved_to, screen.dump())
+                    session.press("Escape")
+                    self.assertEqual(session.wait_exit(), 0)
+                self.assertEqual(self.read("bhrstart.cfg").split(b"\r\n")[:2],
+                                 [b"29", str((moved_to or (29, 10))[1]).encode()])
+                session.close()
 
 
 if __name__ == "__main__":

@@ -273,4 +273,35 @@ TEST(KeyDecoder, KeyBytesSplitAnywhereDecodeAlike) {
   EXPECT_EQ(expected.substr(0, 17), std::string("\0H\0P\0M\0D\0?\0;\0I\0R\r", 17));
 }
 
+// ESCDELAY, as terminals and curses programs read it: a plain number of milliseconds up to
+// 2000, or the default wait.
+TEST(KeyDecoder, EscapeWaitComesFromEscDelayWhenItIsANumberInRange) {
+  struct Setting {
+    const char* name;
+    const char* value;  // nullptr: unset
+    int waitMs;
+  };
+  const Setting settings[] = {
+      {"unset", nullptr, kDefaultEscapeWaitMs},
+      {"empty", "", kDefaultEscapeWaitMs},
+      {"no wait", "0", 0},
+      {"a slow link's", "250", 250},
+      {"the longest", "2000", 2000},
+      {"leading zeros", "0050", 50},
+      {"over the longest", "2001", kDefaultEscapeWaitMs},
+      {"far over, no overflow", "99999999999999999999", kDefaultEscapeWaitMs},
+      {"negative", "-1", kDefaultEscapeWaitMs},
+      {"plus sign", "+100", kDefaultEscapeWaitMs},
+      {"a word", "abc", kDefaultEscapeWaitMs},
+      {"with a unit", "50ms", kDefaultEscapeWaitMs},
+      {"leading blank", " 100", kDefaultEscapeWaitMs},
+      {"trailing blank", "100 ", kDefaultEscapeWaitMs},
+      {"fraction", "1.5", kDefaultEscapeWaitMs},
+  };
+  for (const Setting& s : settings) {
+    SCOPED_TRACE(s.name);
+    EXPECT_EQ(EscapeWaitMs(s.value), s.waitMs);
+  }
+}
+
 }  // namespace
