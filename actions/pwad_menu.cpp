@@ -1,5 +1,6 @@
 #include "actions/pwad_menu.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/file_names.h"
@@ -52,6 +53,14 @@ void WriteMarks(int row, char mark) {
   }
 }
 
+// A notice in the menu's place, at least as wide as every one drawn since the menu opened, so
+// that it covers an earlier, wider one whole.
+void ShowPwadNotice(const Notice& notice, const std::string& text) {
+  const int width = std::max(NoticeWidth(notice, text), static_cast<int>(launcher.pwadNoticeWidth));
+  launcher.pwadNoticeWidth = static_cast<SmallInt>(width);
+  MessageBox(notice.column, notice.row, width, text);
+}
+
 void DrawCursorMarks() {
   SetBackColour(Red);
   SetTextColour(White);
@@ -74,6 +83,7 @@ void PwadMenu() {
   }
   launcher.pwadPagesForward = 0;
   launcher.pwadCursor = kFirstEntry;
+  launcher.pwadNoticeWidth = 0;
   DrawPwadPanel();
   StartPwadList();
   for (;;) {
@@ -162,18 +172,20 @@ void ChoosePwad() {
   if (c < kFirstEntry || c > kLastEntry) return;
   // A row that shows no name holds only a repetition: nothing to add.
   if (!EntryShown(c)) return;
-  launcher.pwadChosen[c] = launcher.pwadNames[c];
-  const Notice& notice = kPwadAddedNotice;
-  MessageBox(notice.column, notice.row, notice.width,
-             launcher.pwadNames[c] + std::string(notice.text));
+  const std::string& name = launcher.pwadNames[c];
+  // Only whole names go into the list: a cut name would load the wrong file. A name that does
+  // not fit is said so and left out.
+  if (launcher.extraPwads.size() + 1 + name.size() > kShortTextLimit) {
+    ShowPwadNotice(kPwadNoRoomNotice, std::string(kPwadNoRoomNotice.text) + name);
+    return;
+  }
+  launcher.pwadChosen[c] = name;
+  ShowPwadNotice(kPwadAddedNotice, name + std::string(kPwadAddedNotice.text));
   for (int i = kFirstEntry; i <= kLastEntry; ++i) {
-    const std::string& name = launcher.pwadChosen[i];
-    if (name.empty() || name != launcher.pwadNames[i]) continue;
-    // Only whole names go into the list: a cut name would load the wrong file.
-    if (launcher.extraPwads.size() + 1 + name.size() <= kShortTextLimit) {
-      launcher.extraPwads += ' ';
-      launcher.extraPwads += name;
-    }
+    const std::string& chosen = launcher.pwadChosen[i];
+    if (chosen.empty() || chosen != launcher.pwadNames[i]) continue;
+    launcher.extraPwads += ' ';
+    launcher.extraPwads += chosen;
   }
   for (std::string& chosen : launcher.pwadChosen) chosen.clear();
 }

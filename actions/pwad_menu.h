@@ -15,5 +15,6 @@ void FillPwadPage();
 void PwadPageForward();
 // The first page again, cursor on its last entry; the search starts afresh at the next key.
 void PwadPageBack();
-// Adds the name under the cursor to extraPwads, with a notice, when that row shows a name.
+// Adds the name under the cursor to extraPwads, with a notice, when that row shows a name; a
+// name extraPwads has no room for whole is left out, with a notice that says so.
 void ChoosePwad();

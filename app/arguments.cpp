@@ -56,7 +56,8 @@ Exit codes:
   0         left with Esc or e; --help and --version
   1         standard input or output is not a terminal; or, at start, a file it
             uses is no regular file (a named pipe, a device): said in one line
-  2         an unknown argument, or an --engine PROGRAM that is not found
+  2         an unknown argument, or an --engine PROGRAM that is not found or
+            cannot be executed
   74        --help or --version could not write to standard output
   255       Ctrl-C
   NNN       a failed file operation: "Runtime error NNN at SSSS:OOOO."
@@ -104,9 +105,17 @@ std::optional<int> AnswerArguments(int argc, const char* const* argv, std::ostre
   if (argc <= 1) return std::nullopt;
   std::string_view first = argv[1];
   if (first == "--engine" && argc == 3) {
-    engineProgram = FindProgramFile(argv[2]);
+    const std::string_view word = argv[2];
+    engineProgram = FindProgramFile(word);
     if (!engineProgram.empty()) return std::nullopt;
-    err << "bhrstart: --engine " << argv[2] << ": no such program\n";
+    // A file that is there but no program is named, so the user sees which one to mend.
+    const std::string file = FindUnrunnableFile(word);
+    err << "bhrstart: --engine " << word << ": ";
+    if (file.empty()) {
+      err << "no such program\n";
+    } else {
+      err << (file == word ? "" : file + " ") << "cannot be executed\n";
+    }
     return 2;
   }
   if (first == "--engine") {

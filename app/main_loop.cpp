@@ -36,8 +36,9 @@ namespace {
 
 // The keys that act the same in both modes; any other key does nothing. A scan code is
 // matched as a character, so the letter of the same code acts as the key ("D" launches like
-// F10, "C" shows the line like F9).
-void HandleCommonKey(unsigned char key) {
+// F10, "C" shows the line like F9). Returns whether the key loaded the settings, every
+// window's place with them.
+bool HandleCommonKey(unsigned char key) {
   switch (key) {
     case KeyCode::Esc:
     case 'e':
@@ -59,21 +60,23 @@ void HandleCommonKey(unsigned char key) {
       break;
     case 'l':
       LoadSettings(launcher.settingsFileName);
-      break;
+      return true;
     case 'r':
       // The place being moved goes back to the MAP window's start place.
       launcher.moveX = windowTable[Map].startX;
       launcher.moveY = windowTable[Map].startY;
       LoadSettings(kBackupFileReadName);
-      break;
+      return true;
     default:
       break;
   }
+  return false;
 }
 
 // Arrow keys, their keypad digits and Space in Window-Move mode. The digits move every window
 // within its bounds, exactly like the arrows; a typed "H", "P", "K" or "M" does the same.
-void HandleMoveKey(unsigned char key) {
+// Returns whether the key loaded the settings (see HandleCommonKey).
+bool HandleMoveKey(unsigned char key) {
   LauncherState& s = launcher;
   const WindowGeometry* window =
       IsWindow(s.currentWindow) ? &windowTable[s.currentWindow] : nullptr;
@@ -98,9 +101,9 @@ void HandleMoveKey(unsigned char key) {
       s.moveMode = 0;
       break;
     default:
-      HandleCommonKey(key);
-      break;
+      return HandleCommonKey(key);
   }
+  return false;
 }
 
 void HandleChooseKey(unsigned char key) {
@@ -147,7 +150,9 @@ void WindowMovePass() {
   }
   DrawChoiceMarks();
   OpenRequestedPwadMenu();
-  HandleMoveKey(ReadKey());
+  // A load or a reset keeps every place as loaded: the place being moved belongs to the
+  // window that was active before, and the file may make another one active.
+  if (HandleMoveKey(ReadKey())) return;
   if (s.moveX < 2) s.moveX = 2;
   if (s.moveY < 2) s.moveY = 2;
   if (IsWindow(s.currentWindow)) {

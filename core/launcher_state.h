@@ -76,6 +76,7 @@ struct LauncherState {
   SmallInt pwadCursor;
   SmallInt pwadPagesForward;
   Flag pwadRestart;
+  SmallInt pwadNoticeWidth;  // the widest notice box drawn since the menu opened
 
   // The game's engine, chosen anew before every launch: a port of the engine table, or none
   // (the DOS game, another program, or an interpreter named by COMSPEC that finds its own).

@@ -21,6 +21,9 @@ inline constexpr Notice kNoConnectTypeNotice{"Choose a CONNECT TYPE", 0, 10, 0};
 inline constexpr Notice kNoNumberNotice{"Type the number to call", 0, 10, 0};
 // After the name of the PWAD chosen.
 inline constexpr Notice kPwadAddedNotice{" added", 32, 8, 20};
+// Before the name of the PWAD chosen when the list has no room for it whole; in the same place,
+// the width following from the name.
+inline constexpr Notice kPwadNoRoomNotice{"No room for ", 32, 8, 0};
 // After an installation product's name; the width follows from the name.
 inline constexpr Notice kProductPresentNotice{" already exists", 28, 10, 0};
 inline constexpr Notice kProductCreatedNotice{" created", 32, 10, 0};

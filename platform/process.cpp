@@ -196,6 +196,11 @@ std::string FindProgramFile(std::string_view word) {
   return HostFindProgram(std::string(word));
 }
 
+std::string FindUnrunnableFile(std::string_view word) {
+  if (!FindProgramFile(word).empty()) return {};
+  return HostFindFile(std::string(word));
+}
+
 void UseCommandRecorder(CommandRecorder recorder) {
   commandRecorder = recorder;
 }

@@ -29,6 +29,10 @@ std::string RunBuiltInInterpreter(std::string_view command);
 // The program file a command word names, found as the built-in interpreter finds it: in the
 // working directory, then on PATH, ignoring case, ".com" or ".exe" optional; "" when none.
 std::string FindProgramFile(std::string_view word);
+// The file a command word names that FindProgramFile passes over because it cannot be
+// executed (no execute permission; on Windows not a .com or .exe), found the same way; ""
+// when a program is found or no file at all.
+std::string FindUnrunnableFile(std::string_view word);
 
 // Starts the program words[0] (a path, as FindProgramFile gives it) directly with the other
 // words as its arguments, never through an interpreter, and waits for it; the terminal is the

@@ -19,6 +19,8 @@ std::string HostPathInFolder(const std::string& folder, const std::string& leaf)
 bool HostCopyFileReplacing(const std::string& from, const std::string& to);
 // The program file a command word names (see FindProgramFile), or "".
 std::string HostFindProgram(const std::string& word);
+// The first regular file the same search finds, whether or not it is a program, or "".
+std::string HostFindFile(const std::string& word);
 // Starts the program with these words as its arguments (words[0] its name) and waits for it.
 // Returns "" once it has run, or the system's reason when it could not be started (the
 // launcher holds the terminal again then, as after a program).

@@ -33,25 +33,29 @@ bool IsRegular(const std::string& path, struct stat& st) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool IsExecutableFile(const std::string& path) {
+// What a search for a command word takes: a program it can start, or any regular file (to
+// tell a file that cannot be executed from one that is not there).
+enum class Wanted { Program, AnyFile };
+
+bool IsWanted(const std::string& path, Wanted wanted) {
   struct stat st;
-  return IsRegular(path, st) && access(path.c_str(), X_OK) == 0;
+  return IsRegular(path, st) && (wanted == Wanted::AnyFile || access(path.c_str(), X_OK) == 0);
 }
 
-// A program in `folder` named `word` ignoring case, or `word` with ".com" or ".exe" left off
+// A file in `folder` named `word` ignoring case, or `word` with ".com" or ".exe" left off
 // (an entry named exactly the word first, then the DOS order: .com before .exe).
-std::string FindInFolder(const std::string& folder, const std::string& word) {
+std::string FindInFolder(const std::string& folder, const std::string& word, Wanted wanted) {
   std::string prefix = folder.empty() ? "./" : folder + "/";
-  if (IsExecutableFile(prefix + word)) return prefix + word;
+  if (IsWanted(prefix + word, wanted)) return prefix + word;
   DIR* directory = opendir(folder.empty() ? "." : folder.c_str());
   if (!directory) return {};
-  const std::string wanted[3] = {word, word + ".com", word + ".exe"};
+  const std::string names[3] = {word, word + ".com", word + ".exe"};
   std::string best;
   int bestRank = 3;
   while (const dirent* entry = readdir(directory)) {
     for (int rank = 0; rank < bestRank; ++rank) {
-      if (SameNameIgnoringCase(entry->d_name, wanted[rank]) &&
-          IsExecutableFile(prefix + entry->d_name)) {
+      if (SameNameIgnoringCase(entry->d_name, names[rank]) &&
+          IsWanted(prefix + entry->d_name, wanted)) {
         best = prefix + entry->d_name;
         bestRank = rank;
         break;
@@ -145,23 +149,36 @@ bool HostCopyFileReplacing(const std::string& from, const std::string& target) {
   return ok;
 }
 
+namespace {
+
 // The working directory first, then every folder on PATH. A word with "/" is a path already.
-std::string HostFindProgram(const std::string& word) {
-  if (word.find('/') != std::string::npos) return IsExecutableFile(word) ? word : std::string();
-  std::string found = FindInFolder("", word);
+std::string Find(const std::string& word, Wanted wanted) {
+  if (word.find('/') != std::string::npos) return IsWanted(word, wanted) ? word : std::string();
+  std::string found = FindInFolder("", word, wanted);
   if (!found.empty()) return found;
   const char* path = std::getenv("PATH");
   std::string_view rest = path ? path : "";
   while (path) {
     size_t colon = rest.find(':');
-    found = FindInFolder(std::string(rest.substr(0, colon)), word);
+    found = FindInFolder(std::string(rest.substr(0, colon)), word, wanted);
     if (!found.empty()) return found;
     if (colon == std::string_view::npos) break;
     rest.remove_prefix(colon + 1);
   }
   // Debian installs the game's ports and deutex in /usr/games, which root's PATH lacks.
-  if (!GamesFolder().empty()) return FindInFolder(GamesFolder(), word);
+  if (!GamesFolder().empty()) return FindInFolder(GamesFolder(), word, wanted);
   return {};
+}
+
+}  // namespace
+
+std::string HostFindProgram(const std::string& word) {
+  return Find(word, Wanted::Program);
+}
+
+// Without the execute permission a file is no program here.
+std::string HostFindFile(const std::string& word) {
+  return Find(word, Wanted::AnyFile);
 }
 
 std::string HostSignalName(int signalNumber) {

@@ -23,13 +23,17 @@ bool EndsWithProgramExtension(const std::string& name) {
   return SameNameIgnoringCase(extension, ".com") || SameNameIgnoringCase(extension, ".exe");
 }
 
+// The file `name` in `folder` ("" is the working directory).
+std::string InFolder(const std::string& folder, const std::string& name) {
+  return folder.empty() || folder.back() == '\\' || folder.back() == '/' ? folder + name
+                                                                         : folder + "\\" + name;
+}
+
 // The program `word` names in `folder` ("" is the working directory): the word itself when it
 // ends in .com or .exe, else the word with .com, then with .exe, as DOS looks for them. The
 // file system ignores case by itself.
 std::string FindInFolder(const std::string& folder, const std::string& word) {
-  std::string base = folder.empty() || folder.back() == '\\' || folder.back() == '/'
-                         ? folder + word
-                         : folder + "\\" + word;
+  std::string base = InFolder(folder, word);
   if (EndsWithProgramExtension(word)) return IsRegularFile(base) ? base : std::string();
   for (const char* extension : {".com", ".exe"}) {
     if (IsRegularFile(base + extension)) return base + extension;
@@ -154,26 +158,43 @@ bool HostCopyFileReplacing(const std::string& from, const std::string& to) {
   return ok;
 }
 
-// The working directory first, then every folder on PATH. A word with a folder in it is
-// looked for there only.
-std::string HostFindProgram(const std::string& word) {
+namespace {
+
+// The working directory first, then every folder on PATH, each asked with `look` (folder,
+// word); a word with a folder in it is looked for there only.
+template <typename Look>
+std::string Find(const std::string& word, Look look) {
   size_t slash = word.find_last_of("/\\:");
   if (slash != std::string::npos) {
-    return FindInFolder(word.substr(0, slash + 1), word.substr(slash + 1));
+    return look(word.substr(0, slash + 1), word.substr(slash + 1));
   }
-  std::string found = FindInFolder("", word);
+  std::string found = look("", word);
   if (!found.empty()) return found;
   const char* path = std::getenv("PATH");
   std::string_view rest = path ? path : "";
   while (!rest.empty()) {
     size_t semicolon = rest.find(';');
     std::string folder(rest.substr(0, semicolon));
-    if (!folder.empty()) found = FindInFolder(folder, word);
+    if (!folder.empty()) found = look(folder, word);
     if (!found.empty()) return found;
     if (semicolon == std::string_view::npos) break;
     rest.remove_prefix(semicolon + 1);
   }
   return {};
+}
+
+}  // namespace
+
+std::string HostFindProgram(const std::string& word) {
+  return Find(word, FindInFolder);
+}
+
+// A file named exactly the word, whatever its ending: only a .com or .exe is a program here.
+std::string HostFindFile(const std::string& word) {
+  return Find(word, [](const std::string& folder, const std::string& leaf) {
+    std::string file = InFolder(folder, leaf);
+    return IsRegularFile(file) ? file : std::string();
+  });
 }
 
 std::string HostSignalName(int) {

@@ -1,5 +1,6 @@
 #include "actions/pwad_menu.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -234,16 +235,49 @@ TEST_F(PwadMenuTest, EnteringEmptiesTheChoiceEvenWhenLeftAtOnce) {
   EXPECT_EQ(ReadFile("pwads"), "");
 }
 
-TEST_F(PwadMenuTest, ChoiceKeepsOnlyWholeNamesWithin255Characters) {
-  for (const char* file : {"AAAAAAAA.WAD", "BBBBBBBB.WAD", "CCCCCCCC.WAD"}) WriteFile(file, "P");
+TEST_F(PwadMenuTest, ANameTheListHasNoRoomForIsSaidSoAndLeftOut) {
+  for (const char* file : {"AAAAAAAA.WAD", "BBBBBBBB.WAD", "AB.WAD"}) WriteFile(file, "P");
   const std::vector<std::string> order = SearchOrder();
-  const std::string first = " " + order[0];  // row 3
-  const std::string second = order[1];       // row 4
-  // 19 names of 13 characters fill 247; a 20th would not fit whole.
-  RunMenu(RepeatKey(Key::Enter, 21) + Key::Down + Key::Enter);
-  EXPECT_EQ(launcher.extraPwads, RepeatKey(first, 19));
-  // The notice still tells what was asked for.
-  EXPECT_EQ(ScreenText(32, 9, 20), "│" + second + " added║");
+  // Enter on a name's row, from the first row.
+  auto enterOn = [&](const std::string& name, int times) {
+    const int index = static_cast<int>(std::find(order.begin(), order.end(), name) - order.begin());
+    return RepeatKey(Key::Up, 3) + RepeatKey(Key::Down, index) + RepeatKey(Key::Enter, times);
+  };
+  // 19 names of 13 characters with their blanks fill 247 of the 255; " AB.WAD" still fits.
+  const std::string full = RepeatKey(" AAAAAAAA.WAD", 19);
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::string extraPwads;
+    std::string notice;  // its text
+    size_t inner;        // the columns inside its frame
+  };
+  const Case cases[] = {
+      {"the last that fits", enterOn("AAAAAAAA.WAD", 19), full, "AAAAAAAA.WAD added", 18},
+      {"one more", enterOn("AAAAAAAA.WAD", 20), full, "No room for AAAAAAAA.WAD", 24},
+      {"another long name", enterOn("AAAAAAAA.WAD", 19) + enterOn("BBBBBBBB.WAD", 1), full,
+       "No room for BBBBBBBB.WAD", 24},
+      // After a wider notice the box keeps its width, so nothing of the old one is left.
+      {"a short name after the refusal", enterOn("AAAAAAAA.WAD", 20) + enterOn("AB.WAD", 1),
+       full + " AB.WAD", "AB.WAD added", 24},
+      {"the short name once more", enterOn("AAAAAAAA.WAD", 20) + enterOn("AB.WAD", 2),
+       full + " AB.WAD", "No room for AB.WAD", 24},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunMenu(c.keys);
+    EXPECT_EQ(launcher.extraPwads, c.extraPwads);
+    // At column 32 from row 8, on the blank screen beside the panel.
+    const std::string after(24 - c.inner, ' ');
+    EXPECT_EQ(ScreenText(32, 8, 26), "┌" + Repeat("─", c.inner) + "╖" + after);
+    EXPECT_EQ(ScreenText(32, 9, 26),
+              "│" + c.notice + std::string(c.inner - c.notice.size(), ' ') + "║" + after);
+    EXPECT_EQ(ScreenText(32, 10, 26), "╘" + Repeat("═", c.inner) + "╝" + after);
+    // Yellow text on blue in a light cyan frame, as every notice.
+    EXPECT_EQ(ForegroundRow(9).substr(31, c.notice.size() + 1),
+              "B" + std::string(c.notice.size(), 'E'));
+    EXPECT_EQ(BackgroundRow(9).substr(31, c.inner + 2), std::string(c.inner + 2, '1'));
+  }
 }
 
 TEST_F(PwadMenuTest, NamesThatAreNotDos83NamesAreNeverListed) {

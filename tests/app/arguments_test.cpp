@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/host.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -108,6 +111,55 @@ TEST(ArgumentsTest, EngineNamesTheProgramThatPlaysOrIsRefused) {
     EXPECT_EQ(answer.err, c.line);
     EXPECT_EQ(answer.out, "");
     EXPECT_EQ(answer.engine, "");
+  }
+}
+
+// A file that is there but cannot be executed is told apart from one that is not there: on
+// POSIX a file without the execute permission, on Windows any file that is not a .com or .exe.
+class EngineFileTest : public LauncherTest {};
+
+TEST_F(EngineFileTest, AFileThatCannotBeExecutedIsSaidSo) {
+  namespace fs = std::filesystem;
+  fs::create_directories(dir / "games" / "folder");
+  WriteFile("notes.txt", "not a program");
+  WriteFile("games/doom", "no ending, no execute permission");
+  WriteFile("games/run.bat", "@echo off");
+  WriteFile("games/tool.sh", "#!/bin/sh\n");
+  fs::permissions(dir / "games" / "tool.sh", fs::perms::owner_exec, fs::perm_options::add);
+  // A program further on the search wins over a file that cannot run.
+  WriteFile("record_args", "not the stand-in");
+  const std::string standIns = fs::path(StandInProgram("record_args")).parent_path().string();
+  SetEnvironmentValue("PATH", (dir / "games").string() + PathSeparator() + standIns);
+  const bool posix = ProgramsNeedExecutePermission();
+  const std::string doomOnPath = (dir / "games" / "doom").string();
+
+  struct Case {
+    const char* word;
+    std::string line;    // on standard error; "" when the engine is taken
+    std::string engine;  // the program taken
+  };
+  const Case cases[] = {
+      {"games/doom", "bhrstart: --engine games/doom: cannot be executed\n", ""},
+      {"games/run.bat", "bhrstart: --engine games/run.bat: cannot be executed\n", ""},
+      {"notes.txt",
+       posix ? "bhrstart: --engine notes.txt: ./notes.txt cannot be executed\n"
+             : "bhrstart: --engine notes.txt: cannot be executed\n",
+       ""},
+      {"doom", "bhrstart: --engine doom: " + doomOnPath + " cannot be executed\n", ""},
+      // The execute permission makes a program on POSIX; on Windows only the name does.
+      {"games/tool.sh", posix ? "" : "bhrstart: --engine games/tool.sh: cannot be executed\n",
+       posix ? "games/tool.sh" : ""},
+      {"record_args", "", StandInProgram("record_args")},
+      {"games/folder", "bhrstart: --engine games/folder: no such program\n", ""},
+      {"games/missing", "bhrstart: --engine games/missing: no such program\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    Answer answer = AnswerFor({"--engine", c.word});
+    EXPECT_EQ(answer.exitCode, c.line.empty() ? std::nullopt : std::optional<int>(2));
+    EXPECT_EQ(answer.err, c.line);
+    EXPECT_EQ(answer.out, "");
+    EXPECT_EQ(answer.engine, c.engine);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/launcher_state.h"
 #include "core/start_values.h"
+#include "core/window_table.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -136,20 +137,74 @@ TEST_F(MainLoopTest, ResetBringsBackTheStartValues) {
   EXPECT_EQ(launcher.moveMode, 1);
 }
 
-TEST_F(MainLoopTest, LoadInWindowMoveModeGivesTheEditedPlaceToTheLoadedWindow) {
-  // The file makes Extras active; the Map place being edited (30, 9) goes to Extras.
-  WriteFile("bhrstart.cfg", SettingsText());
-  Keys(Key::Right + Key::Up + "l");
-  EXPECT_EQ(Run([this] {
-              StartUp();
-              WriteFile("bhrstart.cfg", SettingsText({{SettingsLine::CurrentWindow, "9"}}));
-              RunMainLoop();
-            }),
-            kWaitedForKey);
-  EXPECT_EQ(launcher.currentWindow, Extras);
-  EXPECT_EQ(launcher.windowX[Extras], 30);
-  EXPECT_EQ(launcher.windowY[Extras], 9);
-  EXPECT_EQ(launcher.windowX[Map], 29);  // from the file
+TEST_F(MainLoopTest, LoadAndResetInWindowMoveModeKeepThePlacesAsLoaded) {
+  // The file on disk while the keys run makes EXTRA BHR STUFF active; it and the backup hold
+  // every window at its start place, so that is where each one is after the last key.
+  const std::string file = SettingsText({{SettingsLine::CurrentWindow, "9"}});
+  struct Case {
+    const char* name;
+    std::string keys;
+    int window;  // active after the keys
+  };
+  const Case cases[] = {
+      {"reset, then load", "rl", Extras},
+      {"load while another window is moved", Key::Right + Key::Up + "l", Extras},
+      {"load after the loaded window was moved", "l" + Key::Right + Key::Down + "l", Extras},
+      {"reset after a window was moved", "l" + Key::Right + "r", Map},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GiveStartValues();
+    WriteFile("bhrstart.cfg", SettingsText());
+    Keys(c.keys);
+    EXPECT_EQ(Run([this, &file] {
+                StartUp();
+                WriteFile("bhrstart.cfg", file);
+                RunMainLoop();
+              }),
+              kWaitedForKey);
+    EXPECT_EQ(launcher.currentWindow, c.window);
+    for (int w = 1; w <= kWindowCount; ++w) {
+      SCOPED_TRACE(w);
+      EXPECT_EQ(launcher.windowX[w], windowTable[w].startX);
+      EXPECT_EQ(launcher.windowY[w], windowTable[w].startY);
+    }
+    EXPECT_EQ(launcher.moveMode, 1);
+  }
+}
+
+TEST_F(MainLoopTest, ResetThenLoadLeavesEveryWindowWhereTheFileHasIt) {
+  // The file makes EXTRA BHR STUFF active; "r" makes MAP active, "l" loads the file again.
+  const std::string file = SettingsText({{SettingsLine::CurrentWindow, "9"}});
+  WriteFile("bhrstart.cfg", file);
+  Keys("rl");
+  EXPECT_EQ(Run([] { RunLauncher(); }), kWaitedForKey);
+  // EXTRA BHR STUFF at its own place, MAP whole beside it.
+  const std::vector<std::string> rows = {
+      "│ │( )Timer:    [1-99] ║    ┌────────*MAP*────────╖     │ ( )Sounds   ║       ║",
+      "│ │( )Skill:    [1-5]  ║    │( )Episode:  Map:    ║     │ ( )Levels   ║       ║",
+      "│ │( )Respawn          ║    │( )BRASSHOLLOWRUN    ║     │ ( )Extras   ║       ║",
+      "│ │( )Turbo:    [1-250]║    │( )Claustrophobia    ║     ╘═════════════╝       ║",
+      "│ ╘════════════════════╝    │( )TEMPLE            ║       ┌──*COM PORT*──╖    ║",
+      "│                           │( )The Secret Garden ║       │( )COM1( )COM3║    ║",
+      "│                           │( )Criminal Sanctuary║       │( )COM2( )COM4║    ║",
+      "│ ┌──*EXTRA BHR STUFF*──╖   │( )Reflections       ║       ╘══════════════╝    ║",
+      "│ │( )Read BHR.TXT      ║   │( )I'm FALLLLLING..  ║                           ║",
+      "│ │( )Build BHR.BAT     ║   │( )Symmetric Death   ║   ┌───*MODEM/SERIAL*───╖  ║",
+      "│ │( )Build Graphics    ║   │( )Bonus Level       ║   │( )Already Connected║  ║",
+      "│ │( )Build Floor Tiles ║   │( )PWAD              ║   │( )Wait for call    ║  ║",
+      "│ │( )Build Executable  ║   ╘═════════════════════╝   │( )Call             ║  ║",
+      "│ ╘═════════════════════╝                             ╘════════════════════╝  ║",
+  };
+  EXPECT_TRUE(RowsAre(10, rows)) << ScreenDump();
+  // The file's active window has the yellow frame, MAP the others' light blue.
+  EXPECT_EQ(ForegroundRow(17).substr(2, 1), "E");
+  EXPECT_EQ(ForegroundRow(10).substr(28, 1), "9");
+  // Leaving saves the layout as it was loaded.
+  GiveStartValues();
+  Keys("rl" + Key::Esc);
+  EXPECT_EQ(Run([] { RunLauncher(); }), 0);
+  EXPECT_EQ(ReadFile("bhrstart.cfg"), file);
 }
 
 TEST_F(MainLoopTest, TheKeyThatClosesTheHelpPageActs) {

@@ -1,8 +1,10 @@
 """The program's own arguments: --help and --version answer on standard output and exit 0,
-any other argument is one line on standard error and exit 2. None of them needs a
-terminal, and none of them touches the working directory."""
+any other argument, like an --engine that is missing or cannot be executed, is one line on
+standard error and exit 2. None of them needs a terminal, and none of them touches the
+working directory."""
 
 import os
+import shutil
 import subprocess
 import tempfile
 import unittest
@@ -48,6 +50,25 @@ class Arguments(unittest.TestCase):
                 rc, out, err = run(args, self.dir)
                 self.assertEqual((rc, out), (2, ""))
                 self.assertEqual(err, "bhrstart: %s; see 'bhrstart --help'\n" % words)
+
+    def test_an_engine_that_cannot_be_executed(self):
+        # A real port's binary copied without its execute permission is there but is no
+        # program; a path to nothing is no program at all.
+        port = "/usr/games/chocolate-doom"
+        if not os.path.isfile(port):
+            tmux_harness.skip_or_fail(self, "%s is not installed" % port)
+        folder = tempfile.mkdtemp(prefix="bhr-args-engine-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        copy = os.path.join(folder, "chocolate-doom")
+        shutil.copyfile(port, copy)
+        os.chmod(copy, 0o644)
+        missing = os.path.join(folder, "crispy-doom")
+        cases = [(copy, "cannot be executed"), (missing, "no such program")]
+        for program, words in cases:
+            with self.subTest(program=program):
+                rc, out, err = run(["--engine", program], self.dir)
+                self.assertEqual((rc, out), (2, ""))
+                self.assertEqual(err, "bhrstart: --engine %s: %s\n" % (program, words))
 
     def test_an_answer_that_cannot_be_written(self):
         # Standard output on a full disk, or closed: one line on standard error, code 74.

@@ -1,8 +1,8 @@
 """Installation: the Debian package, made as the README says (`cpack -G DEB` in a Release
 build) from a copy of the source tree checked out under umask 002: its fields, its contents
-and their permissions, lintian's verdict, the hardening of its binary, the binary of an
-extracted copy answering --version; a build of another type refused; and `cmake --install`
-of the build under test into a prefix."""
+and their permissions, its copyright file's licence (the tree's LICENSE), lintian's verdict,
+the hardening of its binary, the binary of an extracted copy answering --version; a build of
+another type refused; and `cmake --install` of the build under test into a prefix."""
 
 import gzip
 import os
@@ -38,6 +38,20 @@ def demo_files():
 
 
 TOOLS = ("cmake", "cpack", "dpkg-deb", "dpkg-shlibdeps", "file", "lintian", "readelf")
+
+
+def copyright_fields(paragraph):
+    """{field: lines} of one paragraph of a machine-readable copyright file: the value on the
+    field's line first, then its continuation lines, a lone "." an empty line."""
+    fields, name = {}, None
+    for line in paragraph.splitlines():
+        if line.startswith((" ", "\t")) and name:
+            rest = line.strip()
+            fields[name].append("" if rest == "." else rest)
+        else:
+            name, _, value = line.partition(":")
+            fields[name] = [value.strip()]
+    return fields
 
 
 def command(*args, cwd=None, timeout=300):
@@ -154,8 +168,24 @@ class Package(unittest.TestCase):
             text = copyright_file.read()
         self.assertTrue(text.startswith(
             "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"))
-        for name in ("Files", "Copyright", "License"):
-            self.assertRegex(text, r"(?m)^%s: \S" % name)
+        self.check_copyright_is_the_licence(text)
+
+    def check_copyright_is_the_licence(self, text):
+        """The project's files under the Expat (MIT) licence, its text word for word the one
+        of the tree's LICENSE."""
+        paragraphs = [copyright_fields(p) for p in text.split("\n\n") if p.strip()]
+        files = [p for p in paragraphs if p.get("Files", [None])[0] == "*"]
+        self.assertEqual(len(files), 1, text)
+        self.assertEqual(files[0]["Copyright"], ["2026 the bhrstart developers"])
+        self.assertEqual(files[0]["License"], ["Expat"])
+        licences = [p["License"] for p in paragraphs if "License" in p and "Files" not in p]
+        self.assertEqual([l[0] for l in licences], ["Expat"])
+        with open(os.path.join(ROOT, "LICENSE")) as licence_file:
+            licence = licence_file.read()
+        self.assertTrue(licence.startswith(
+            "MIT License\n\nCopyright (c) 2026 the bhrstart developers\n\n"), licence)
+        terms = licence.split("\n\n", 2)[2].rstrip("\n").split("\n")
+        self.assertEqual(licences[0][1:], terms)
 
     def test_lintian_reports_no_error_or_warning(self):
         # The default profile; the notes (I:) are shown for the log, not judged.

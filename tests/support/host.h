@@ -7,6 +7,9 @@
 void SetEnvironmentValue(const std::string& name, const std::string& value);
 void RemoveEnvironmentValue(const std::string& name);
 
+// What separates the folders of PATH: ':' on POSIX, ';' on Windows.
+char PathSeparator();
+
 // The file name of a program the launcher finds by `name` ("doom"): the name itself on
 // POSIX, where the execute permission makes a program; "doom.exe" on Windows.
 std::string ProgramFileName(const std::string& name);

@@ -14,6 +14,10 @@ std::string StandInProgram(const std::string& name) {
   return std::string(BHR_TEST_STANDINS) + "/" + name;
 }
 
+char PathSeparator() {
+  return ':';
+}
+
 std::string ProgramFileName(const std::string& name) {
   return name;
 }

@@ -23,6 +23,10 @@ std::string StandInProgram(const std::string& name) {
   return (folder / BHR_TEST_STANDINS / (name.substr(0, name.find('.')) + ".exe")).string();
 }
 
+char PathSeparator() {
+  return ';';
+}
+
 std::string ProgramFileName(const std::string& name) {
   return name + ".exe";
 }

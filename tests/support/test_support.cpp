@@ -20,19 +20,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-#ifdef _WIN32
-constexpr char kPathSeparator = ';';
-#else
-constexpr char kPathSeparator = ':';
-#endif
-
 // PATH without the folders where a system keeps its games.
 std::string PathWithoutGames(const std::string& path) {
   std::string kept, folder;
   std::istringstream folders(path);
-  while (std::getline(folders, folder, kPathSeparator)) {
+  while (std::getline(folders, folder, PathSeparator())) {
     if (folder.find("games") != std::string::npos) continue;
-    if (!kept.empty()) kept += kPathSeparator;
+    if (!kept.empty()) kept += PathSeparator();
     kept += folder;
   }
   return kept;
