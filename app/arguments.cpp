@@ -51,6 +51,8 @@ Environment:
             directory, PATH or /usr/games). Then a "doom" that is a source
             port, or the first port found when there is no "doom", plays with
             the line that port takes.
+  ESCDELAY  milliseconds (0-2000) to wait after an Esc byte for the rest of a
+            key; default 100, so that an arrow over a slow link is no Esc.
 
 Exit codes:
   0         left with Esc or e; --help and --version
