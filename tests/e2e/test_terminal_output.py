@@ -91,9 +91,11 @@ class Output(LauncherCase):
         bottom = next(n for n in range(top, 25) if "╘" in screen.rows[n])
         rows = screen.rows[top:bottom]
         self.assertIn("│ Not in this directory: A•B◘C.WAD", "".join(rows), screen.dump())
+        # The name longer than the box goes on in the row below, whole.
         cut = [r for r in rows if "NNNN" in r]
-        self.assertEqual(len(cut), 1, screen.dump())
-        self.assertTrue(cut[0].rstrip().endswith("│ " + "N" * 75 + "» ║"), screen.dump())
+        self.assertEqual(len(cut), 2, screen.dump())
+        self.assertEqual("".join(cut).count("N"), 80, screen.dump())
+        self.assertIn("N.WAD", cut[1], screen.dump())
         # Every row of the box ends at its right side.
         right = {r.rindex("║") for r in rows}
         self.assertEqual(len(right), 1, screen.dump())
