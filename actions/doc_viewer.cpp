@@ -4,9 +4,9 @@
 #include <iterator>
 #include <string_view>
 
+#include "console/console.h"
 #include "core/file_names.h"
 #include "core/launcher_state.h"
-#include "platform/console.h"
 #include "platform/text_file.h"
 #include "screen/primitives.h"
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "actions/notices.h"
+#include "console/console.h"
 #include "core/engines.h"
 #include "core/launcher_state.h"
 #include "core/menu_items.h"
-#include "platform/console.h"
 #include "platform/process.h"
 #include "screen/primitives.h"
 

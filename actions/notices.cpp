@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
 #include "core/launcher_state.h"
 #include "core/notices.h"
-#include "platform/console.h"
 #include "screen/primitives.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "console/console.h"
 #include "core/file_names.h"
 #include "core/launcher_state.h"
 #include "core/notices.h"
 #include "core/shell.h"
-#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/text_file.h"
 #include "screen/primitives.h"

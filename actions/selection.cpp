@@ -6,11 +6,11 @@
 #include "actions/command_line.h"
 #include "actions/doc_viewer.h"
 #include "actions/tool_runner.h"
+#include "console/console.h"
 #include "core/launcher_state.h"
 #include "core/menu_items.h"
 #include "core/navigation.h"
 #include "core/window_table.h"
-#include "platform/console.h"
 #include "screen/primitives.h"
 #include "screen/title.h"
 

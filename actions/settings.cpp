@@ -1,10 +1,10 @@
 #include "actions/settings.h"
 
+#include "console/console.h"
 #include "core/file_names.h"
 #include "core/launcher_state.h"
 #include "core/settings_table.h"
 #include "core/shell.h"
-#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/text_file.h"
 #include "screen/title.h"

@@ -6,12 +6,12 @@
 
 #include "actions/engine.h"
 #include "actions/notices.h"
+#include "console/console.h"
 #include "core/file_names.h"
 #include "core/launcher_state.h"
 #include "core/menu_items.h"
 #include "core/notices.h"
 #include "core/shell.h"
-#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "screen/primitives.h"

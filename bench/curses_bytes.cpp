@@ -12,8 +12,8 @@
 #include <cstdlib>
 
 #include "bench/frame_sequence.h"
-#include "platform/cp437.h"
-#include "platform/renderer.h"
+#include "console/cp437.h"
+#include "console/renderer.h"
 
 // Last: curses defines short names (move, refresh, clear) as macros.
 #include <curses.h>

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "bench/frame_sequence.h"
-#include "platform/renderer.h"
+#include "console/renderer.h"
 
 int main(int argc, char** argv) {
   if (argc != 2 || chdir(argv[1]) != 0) {

@@ -3,11 +3,11 @@
 #include <fstream>
 
 #include "app/main_loop.h"
+#include "console/renderer.h"
 #include "core/launcher_state.h"
 #include "platform/fatal.h"
 #include "platform/process.h"
 #include "platform/program_recorder.h"
-#include "platform/renderer.h"
 #include "tests/support/settings_file.h"
 
 namespace {

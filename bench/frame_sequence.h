@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/headless_console.h"
+#include "console/console.h"
+#include "console/headless_console.h"
 
 // One presentation: the buffer and the cells written since the terminal was last taken back.
 struct Frame {

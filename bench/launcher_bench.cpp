@@ -10,10 +10,10 @@
 
 #include "app/main_loop.h"
 #include "bench/frame_sequence.h"
+#include "console/renderer.h"
 #include "platform/fatal.h"
 #include "platform/process.h"
 #include "platform/program_recorder.h"
-#include "platform/renderer.h"
 
 namespace {
 

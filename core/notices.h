@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/console.h"
 #include "core/file_names.h"
-#include "platform/console.h"
 
 struct Notice {
   std::string_view text;

@@ -1,9 +1,9 @@
 #include "core/start_values.h"
 
+#include "console/console.h"
 #include "core/file_names.h"
 #include "core/launcher_state.h"
 #include "core/settings_table.h"
-#include "platform/console.h"
 
 void GiveStartValues() {
   EndSearch(launcher.searchRecord);

@@ -19,11 +19,11 @@
 
 #include "actions/settings.h"
 #include "app/main_loop.h"
+#include "console/headless_console.h"
 #include "core/launcher_state.h"
 #include "core/window_table.h"
 #include "fuzz_support.h"
 #include "platform/fatal.h"
-#include "platform/headless_console.h"
 #include "platform/process.h"
 #include "platform/process_seam.h"
 #include "platform/program_recorder.h"

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "actions/settings.h"
+#include "console/headless_console.h"
 #include "core/launcher_state.h"
 #include "core/start_values.h"
 #include "fuzz_support.h"
 #include "platform/fatal.h"
-#include "platform/headless_console.h"
 #include "tests/support/settings_file.h"
 
 namespace {

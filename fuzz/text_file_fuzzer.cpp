@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string>
 
+#include "console/headless_console.h"
 #include "fuzz_support.h"
 #include "platform/fatal.h"
-#include "platform/headless_console.h"
 #include "platform/text_file.h"
 
 namespace {

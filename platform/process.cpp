@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "platform/console.h"
-#include "platform/console_backend.h"
+#include "console/console.h"
+#include "console/console_backend.h"
 #include "platform/files.h"
 #include "platform/process_host.h"
 #include "platform/process_seam.h"

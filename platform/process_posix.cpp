@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/console_backend.h"
+#include "console/console_backend.h"
 #include "platform/files.h"
 #include "platform/process_host.h"
 #include "platform/terminal.h"

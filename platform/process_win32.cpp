@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 
+#include "console/windows_rules.h"
 #include "platform/files.h"
 #include "platform/process_host.h"
 #include "platform/terminal.h"
 #include "platform/text_file.h"
 #include "platform/win32_text.h"
-#include "platform/windows_rules.h"
 
 namespace {
 

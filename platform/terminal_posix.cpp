@@ -15,10 +15,10 @@
 #include <exception>
 #include <string>
 
-#include "platform/console_backend.h"
+#include "console/console_backend.h"
+#include "console/key_decoder.h"
+#include "console/renderer.h"
 #include "platform/fatal.h"
-#include "platform/key_decoder.h"
-#include "platform/renderer.h"
 #include "platform/terminal_modes.h"
 #include "platform/terminal_signals.h"
 #include "platform/terminfo.h"

@@ -8,9 +8,9 @@
 #include <exception>
 #include <string>
 
-#include "platform/console_backend.h"
+#include "console/console_backend.h"
+#include "console/windows_console.h"
 #include "platform/text_file.h"
-#include "platform/windows_console.h"
 
 static_assert(VirtualKey::Cancel == VK_CANCEL && VirtualKey::Back == VK_BACK &&
               VirtualKey::Tab == VK_TAB && VirtualKey::Return == VK_RETURN &&

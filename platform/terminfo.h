@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/key_decoder.h"
-#include "platform/renderer.h"
+#include "console/key_decoder.h"
+#include "console/renderer.h"
 
 // The strings that bring back the terminal's display modes, whatever an outside program left
 // on: character set, scroll region, origin, insert, auto-wrap, keypad, alternate screen.

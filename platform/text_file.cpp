@@ -4,9 +4,9 @@
 #include <cstring>
 #include <utility>
 
+#include "console/whole_number.h"
 #include "platform/fatal.h"
 #include "platform/text_file_host.h"
-#include "platform/whole_number.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/windows_rules.h"
+#include "console/windows_rules.h"
 
 inline std::wstring WideText(std::string_view text) {
   std::u16string wide = Utf16FromCp437(text);

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "console/console.h"
 #include "core/launcher_state.h"
 #include "core/menu_items.h"
 #include "core/window_table.h"
-#include "platform/console.h"
 #include "screen/primitives.h"
 #include "screen/title.h"
 

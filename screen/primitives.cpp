@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "console/console.h"
 #include "core/launcher_state.h"
 #include "core/window_table.h"
-#include "platform/console.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
 #include "core/launcher_state.h"
 #include "core/start_values.h"
-#include "platform/console.h"
 #include "support/host.h"
 #include "support/test_support.h"
 

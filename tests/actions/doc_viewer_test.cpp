@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
 #include "core/launcher_state.h"
-#include "platform/console.h"
 #include "support/test_support.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "actions/command_line.h"
+#include "console/console.h"
 #include "core/launcher_state.h"
 #include "core/start_values.h"
-#include "platform/console.h"
 #include "support/host.h"
 #include "support/test_support.h"
 

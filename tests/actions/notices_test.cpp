@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/main_loop.h"
+#include "console/console.h"
 #include "core/launcher_state.h"
 #include "core/start_values.h"
-#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/program_recorder.h"
 #include "support/host.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
 #include "core/launcher_state.h"
-#include "platform/console.h"
 #include "platform/files.h"
 #include "support/test_support.h"
 

@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
+#include "console/console.h"
 #include "core/launcher_state.h"
 #include "core/start_values.h"
 #include "core/window_table.h"
-#include "platform/console.h"
 #include "support/host.h"
 #include "support/test_support.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
 #include "core/launcher_state.h"
 #include "core/menu_items.h"
-#include "platform/console.h"
 #include "platform/process.h"
 #include "platform/program_recorder.h"
 #include "support/host.h"

@@ -1,9 +1,9 @@
 #include "app/marks.h"
 
+#include "console/console.h"
 #include "core/launcher_state.h"
 #include "core/navigation.h"
 #include "core/rules.h"
-#include "platform/console.h"
 #include "screen/menu_windows.h"
 #include "support/test_support.h"
 

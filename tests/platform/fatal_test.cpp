@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/console.h"
+#include "console/console.h"
 #include "support/test_support.h"
 
 using FatalTest = LauncherTest;

@@ -16,7 +16,7 @@
 #include <functional>
 #include <set>
 
-#include "platform/console.h"
+#include "console/console.h"
 #include "platform/fatal.h"
 #include "platform/files.h"
 #include "platform/text_file_fixture.h"

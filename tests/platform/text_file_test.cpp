@@ -4,10 +4,10 @@
 #include <functional>
 #include <set>
 
-#include "platform/console.h"
+#include "console/console.h"
+#include "console/whole_number.h"
 #include "platform/files.h"
 #include "platform/text_file_fixture.h"
-#include "platform/whole_number.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;

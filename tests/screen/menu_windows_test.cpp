@@ -1,11 +1,11 @@
 #include "screen/menu_windows.h"
 
+#include "console/console.h"
 #include "core/launcher_state.h"
 #include "core/navigation.h"
 #include "core/rules.h"
 #include "core/start_values.h"
 #include "core/window_table.h"
-#include "platform/console.h"
 #include "screen/title.h"
 #include "support/test_support.h"
 

@@ -1,7 +1,7 @@
 #include "screen/primitives.h"
 
+#include "console/console.h"
 #include "core/launcher_state.h"
-#include "platform/console.h"
 #include "support/test_support.h"
 
 using PrimitivesTest = LauncherTest;

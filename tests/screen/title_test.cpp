@@ -1,8 +1,8 @@
 #include "screen/title.h"
 
+#include "console/console.h"
+#include "console/headless_console.h"
 #include "core/launcher_state.h"
-#include "platform/console.h"
-#include "platform/headless_console.h"
 #include "screen/menu_windows.h"
 #include "support/test_support.h"
 

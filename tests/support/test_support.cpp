@@ -5,10 +5,10 @@
 #include <random>
 #include <sstream>
 
+#include "console/console.h"
+#include "console/cp437.h"
 #include "core/launcher_state.h"
 #include "core/start_values.h"
-#include "platform/console.h"
-#include "platform/cp437.h"
 #include "platform/fatal.h"
 #include "platform/process.h"
 #include "platform/process_seam.h"

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/headless_console.h"
 #include "platform/fatal.h"
-#include "platform/headless_console.h"
 #include "platform/text_file.h"
 #include "support/settings_file.h"
 

@@ -1,8 +1,8 @@
-#include "platform/windows_console.h"
+#include "console/windows_console.h"
 
 #include <algorithm>
 
-#include "platform/cp437.h"
+#include "console/cp437.h"
 
 namespace {
 

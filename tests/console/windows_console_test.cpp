@@ -1,10 +1,10 @@
 // The Windows console's tables: key events to DOS codes, cells to glyphs and attributes, and
 // the one rectangle a presentation writes. Pure, so they run on every host.
-#include "platform/windows_console.h"
+#include "console/windows_console.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/console.h"
+#include "console/console.h"
 #include "support/test_support.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "platform/console.h"
+#include "console/console.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "platform/console_backend.h"
+#include "console/console_backend.h"
+#include "console/whole_number.h"
 #include "platform/fatal.h"
-#include "platform/whole_number.h"
 
 ConsoleScreen console;
 

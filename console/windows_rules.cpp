@@ -1,8 +1,8 @@
-#include "platform/windows_rules.h"
+#include "console/windows_rules.h"
 
 #include <cstring>
 
-#include "platform/cp437.h"
+#include "console/cp437.h"
 #include "platform/fatal.h"
 
 int DosErrorFromWindowsError(uint32_t error, bool writing) {

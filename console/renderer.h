@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/console.h"
-#include "platform/console_backend.h"
+#include "console/console.h"
+#include "console/console_backend.h"
 
 // The terminal's control strings, expanded in advance (from terminfo, or fixed in tests).
 struct TerminalCaps {

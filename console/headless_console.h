@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/console_backend.h"
+#include "console/console_backend.h"
 
 struct HeadlessConsole : ConsoleBackend {
   std::string script;

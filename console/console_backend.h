@@ -1,12 +1,12 @@
 #pragma once
 // Where the console's presentation and keys come from: the real terminal, or the headless
-// screen with scripted keys of the tests (platform/headless_console.h). Implemented by the
+// screen with scripted keys of the tests (console/headless_console.h). Implemented by the
 // host's terminal code; tests, fuzzers and benchmarks use it to install their own.
 
 #include <string>
 #include <string_view>
 
-#include "platform/console.h"
+#include "console/console.h"
 
 struct ConsoleBackend {
   virtual ~ConsoleBackend() = default;

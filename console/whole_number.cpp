@@ -1,4 +1,4 @@
-#include "platform/whole_number.h"
+#include "console/whole_number.h"
 
 #include <cstdint>
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/console_backend.h"
+#include "console/console.h"
+#include "console/console_backend.h"
 
 // What a console key event record says.
 struct ConsoleKeyEvent {

@@ -1,7 +1,7 @@
-#include "platform/key_decoder.h"
+#include "console/key_decoder.h"
 
-#include "platform/console.h"
-#include "platform/cp437.h"
+#include "console/console.h"
+#include "console/cp437.h"
 
 namespace {
 

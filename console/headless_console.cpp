@@ -1,4 +1,4 @@
-#include "platform/headless_console.h"
+#include "console/headless_console.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 // Windows' conventions: error numbers, argument quoting, cmd escaping, UTF-16 texts. Pure, so
 // they run on every host; process_win32_test.cpp shows them at work with real programs.
-#include "platform/windows_rules.h"
+#include "console/windows_rules.h"
 
 #include <gtest/gtest.h>
 

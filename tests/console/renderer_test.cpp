@@ -1,11 +1,11 @@
-#include "platform/renderer.h"
+#include "console/renderer.h"
 
 #include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
+#include "console/console.h"
 #include "support/test_support.h"
 
 namespace {
