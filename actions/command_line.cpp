@@ -11,6 +11,7 @@
 #include "actions/settings.h"
 #include "console/console.h"
 #include "core/file_names.h"
+#include "core/game_builder.h"
 #include "core/launcher_state.h"
 #include "core/menu_items.h"
 #include "core/notices.h"

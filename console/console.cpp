@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "console/console_backend.h"
+#include "console/program_end.h"
 #include "console/whole_number.h"
-#include "platform/fatal.h"
 
 ConsoleScreen console;
 
@@ -259,4 +259,23 @@ std::optional<int32_t> GetNumber() {
   int32_t value = 0;
   if (ParseWholeNumber(word, value)) return value;
   return std::nullopt;
+}
+
+void MoveToClosingLine() {
+  SetTextColour(LightGrey);
+  SetBackColour(Black);
+  int row = RowBelowDrawing();
+  if (row > kScreenRows) {
+    MoveCursor(1, kScreenRows);
+    WriteText('\n');
+  } else {
+    MoveCursor(1, row);
+  }
+}
+
+void BreakProgram() {
+  MoveToClosingLine();
+  WriteLine("^C");
+  PresentScreen();
+  throw ProgramEnd{255};
 }

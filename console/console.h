@@ -69,6 +69,13 @@ void ClearScreen();
 // The row under the lowest row that shows anything (a glyph, or a background other than
 // black): 1 on a blank screen, kScreenRows + 1 when the last row shows something.
 int RowBelowDrawing();
+// The closing line (a report, "^C") starts a line of its own below everything drawn, in the
+// terminal's plain colours, so that the shell's prompt after it stands on a clean line, as
+// after Esc. A screen drawn down to its last row scrolls up to make room.
+void MoveToClosingLine();
+// Ctrl-C or Ctrl-Break at a key read: "^C" and a line break where a report line would go,
+// exit code 255 (ProgramEnd, console/program_end.h).
+[[noreturn]] void BreakProgram();
 
 // Keyboard. GetKey blocks and returns one character 0-255; a key without a character gives
 // 0 and then its scan code. KeyWaiting never blocks. WaitUntilKeyWaiting blocks without

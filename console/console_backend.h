@@ -24,6 +24,11 @@ struct ConsoleBackend {
   // get it as the foreground, and a failed one wait there for a key; a test's headless screen
   // leaves whatever terminal the test runs in alone.
   virtual bool HoldsTerminal() const { return false; }
+  // From the start until the launcher first reads keys (before its first screen), Ctrl-C ends
+  // it at once, whatever it is waiting for (a slow file, the start-up copy): "^C", exit code
+  // 255, the terminal given back. While this holds, an outside program leaves the break to the
+  // launcher, which ends the program too.
+  virtual bool BreakEndsAtOnce() const { return false; }
 };
 
 // Which cells the console has written since the terminal was last taken back from an outside

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "console/cp437.h"
-#include "platform/fatal.h"
+#include "console/program_end.h"
 
 int DosErrorFromWindowsError(uint32_t error, bool writing) {
   constexpr uint32_t kLastDosError = 18;

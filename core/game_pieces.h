@@ -2,7 +2,8 @@
 // The game as the choices make it, in pieces: the program, each option with its values, each
 // file with its role, this player's part in a network game. The DOS line, bhr.bat and every
 // port's arguments are rendered from these pieces at the edge where they leave; nothing here
-// reads a file or the terminal.
+// reads a file or the terminal. BuildGamePieces (core/game_builder.h) makes them from the
+// launcher state.
 
 #include <cstdint>
 #include <optional>
@@ -44,8 +45,3 @@ struct GamePiece {
   bool networkPart = false;         // Option: this player's part in a port's network game
   bool operator==(const GamePiece&) const = default;
 };
-
-// The pieces of the game the launcher state describes now, in the order the lines have them.
-// The network driver's words are the DOS line's; this player's part in a port's network game
-// (networkRole) and the files only a port is given are the port's.
-std::vector<GamePiece> BuildGamePieces();

@@ -15,7 +15,6 @@
 #include "console/console_backend.h"
 #include "platform/files.h"
 #include "platform/process_host.h"
-#include "platform/terminal.h"
 #include "platform/text_file.h"
 
 extern char** environ;
@@ -280,8 +279,9 @@ std::string HostStartAndWait(const std::string& program, const std::vector<std::
   short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
   // During the start a break is the launcher's too (BreakEndsAtOnce): the program shares its
   // process group, so that Ctrl-C reaches both.
-  bool ownGroup = !BreakEndsAtOnce() && CurrentConsoleBackend().HoldsTerminal() &&
-                  isatty(STDIN_FILENO) && tcgetpgrp(STDIN_FILENO) == getpgrp();
+  bool ownGroup = !CurrentConsoleBackend().BreakEndsAtOnce() &&
+                  CurrentConsoleBackend().HoldsTerminal() && isatty(STDIN_FILENO) &&
+                  tcgetpgrp(STDIN_FILENO) == getpgrp();
   if (ownGroup) {
     posix_spawnattr_setpgroup(&attributes, 0);
     flags |= POSIX_SPAWN_SETPGROUP;
@@ -363,7 +363,7 @@ void HostIgnoreBreak() {
   struct sigaction ignore = {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
-  if (!BreakEndsAtOnce()) sigaction(SIGINT, &ignore, &savedInterrupt);
+  if (!CurrentConsoleBackend().BreakEndsAtOnce()) sigaction(SIGINT, &ignore, &savedInterrupt);
   sigaction(SIGQUIT, &ignore, &savedQuit);
   struct sigaction stop = ignore;
   stop.sa_handler = SIG_DFL;
@@ -371,7 +371,7 @@ void HostIgnoreBreak() {
 }
 
 void HostRestoreBreak() {
-  if (!BreakEndsAtOnce()) sigaction(SIGINT, &savedInterrupt, nullptr);
+  if (!CurrentConsoleBackend().BreakEndsAtOnce()) sigaction(SIGINT, &savedInterrupt, nullptr);
   sigaction(SIGQUIT, &savedQuit, nullptr);
   sigaction(SIGTSTP, &savedStop, nullptr);
 }

@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
+#include "console/console_backend.h"
 #include "console/windows_rules.h"
 #include "platform/files.h"
 #include "platform/process_host.h"
-#include "platform/terminal.h"
 #include "platform/text_file.h"
 #include "platform/win32_text.h"
 
@@ -261,9 +261,11 @@ std::string HostStartInterpreter(const std::string& comspec, std::string_view pa
 
 // During the start a break is the launcher's too (BreakEndsAtOnce).
 void HostIgnoreBreak() {
-  if (!BreakEndsAtOnce()) SetConsoleCtrlHandler(IgnoreBreakWhileChildRuns, TRUE);
+  if (!CurrentConsoleBackend().BreakEndsAtOnce())
+    SetConsoleCtrlHandler(IgnoreBreakWhileChildRuns, TRUE);
 }
 
 void HostRestoreBreak() {
-  if (!BreakEndsAtOnce()) SetConsoleCtrlHandler(IgnoreBreakWhileChildRuns, FALSE);
+  if (!CurrentConsoleBackend().BreakEndsAtOnce())
+    SetConsoleCtrlHandler(IgnoreBreakWhileChildRuns, FALSE);
 }

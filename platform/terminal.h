@@ -8,9 +8,5 @@ void StartTerminalConsole();
 // Presents the last screen, puts the terminal cursor at the console cursor and gives the
 // terminal back as it was found. Safe to call more than once.
 void StopTerminalConsole();
-
-// From the start until the launcher first reads keys (before its first screen), Ctrl-C ends it
-// at once, whatever it is waiting for (a slow file, the start-up copy): "^C", exit code 255,
-// the terminal given back. While this holds, an outside program leaves the break to the
-// launcher, which ends the program too.
-bool BreakEndsAtOnce();
+// From the start until the launcher first reads keys, Ctrl-C ends it at once: the backend
+// says so (ConsoleBackend::BreakEndsAtOnce).

@@ -35,6 +35,7 @@ struct TerminalBackend : ConsoleBackend {
   void Suspend() override;
   void Resume() override;
   bool HoldsTerminal() const override { return true; }
+  bool BreakEndsAtOnce() const override;
 };
 
 TerminalBackend terminalBackend;
@@ -320,7 +321,7 @@ void StartTerminalConsole() {
   UseConsoleBackend(&terminalBackend);
 }
 
-bool BreakEndsAtOnce() {
+bool TerminalBackend::BreakEndsAtOnce() const {
   return started && startingUp;
 }
 

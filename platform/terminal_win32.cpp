@@ -36,6 +36,7 @@ struct Win32ConsoleBackend : ConsoleBackend {
   void Suspend() override;
   void Resume() override;
   bool HoldsTerminal() const override { return true; }
+  bool BreakEndsAtOnce() const override;
 };
 
 // The console as the launcher found it, put back on every way out and while an outside
@@ -381,7 +382,7 @@ void StartTerminalConsole() {
   UseConsoleBackend(&consoleBackend);
 }
 
-bool BreakEndsAtOnce() {
+bool Win32ConsoleBackend::BreakEndsAtOnce() const {
   return started && startingUp;
 }
 

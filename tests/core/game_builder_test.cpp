@@ -1,4 +1,4 @@
-#include "core/game_pieces.h"
+#include "core/game_builder.h"
 
 #include <functional>
 #include <string>
