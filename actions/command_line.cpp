@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "actions/engine.h"
+#include "actions/engine_choice.h"
 #include "actions/network.h"
 #include "actions/notices.h"
 #include "actions/settings.h"
@@ -131,7 +132,7 @@ bool CommandLineCanRun() {
 std::vector<std::string> EngineRows() {
   const std::string name =
       launcher.engine ? std::string(launcher.engine->name) : FinalProgramName(launcher.enginePath);
-  return NoticeWidthRows("Engine: " + name + " (" + launcher.enginePath + ")");
+  return NoticeWidthRows("Engine: " + name + " (" + launcher.enginePath + ") (F8 to change)");
 }
 
 // The engine's own line for this game: a source port gets the line it understands, started
@@ -196,6 +197,7 @@ std::vector<std::string> MissingPieces() {
 bool MissingPiecesAccepted() {
   std::vector<std::string> rows = MissingPieces();
   if (!rows.empty()) rows.insert(rows.begin(), "Missing for this game:");
+  AddChosenEngineGone(rows);
   // A port opens a window of its own: without a display it may have none to open.
   if (launcher.engine && launcher.engineDirect && GraphicalSessionMissing()) {
     if (!rows.empty()) rows.push_back("");

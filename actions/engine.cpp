@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/engine_choice.h"
 #include "core/engines.h"
 #include "core/file_names.h"
 #include "core/launcher_state.h"
@@ -132,6 +133,7 @@ void ChooseEngine() {
   launcher.enginePath.clear();
   launcher.engineDirect = 0;
   std::string path = launcher.engineProgram;
+  if (path.empty()) path = ChosenEngineProgram();
   if (path.empty()) {
     // An interpreter of the user's own finds the game its own way.
     if (!BuiltInInterpreterRuns() && !InterpreterIsSystemDefault()) return;

@@ -1,11 +1,12 @@
 #pragma once
 // Which program plays the game, and the line a source port understands.
 
-// Chooses the engine into the launcher state: the program given with --engine; else, with no
-// interpreter of the user's own named by COMSPEC, the "doom" the built-in interpreter finds (the
-// game directory, PATH, then the system's games folder), or the first port found the same way
-// when there is none. The file it comes to through its links names the port; any other program
-// is no port. Nothing is started to ask.
+// Chooses the engine into the launcher state: the program given with --engine; else the engine
+// chosen with F8, when it is installed; else, with no interpreter of the user's own named by
+// COMSPEC, the "doom" the built-in interpreter finds (the game directory, PATH, then the
+// system's games folder), or the first port found the same way when there is none. The file it
+// comes to through its links names the port; any other program is no port. Nothing is started
+// to ask.
 void ChooseEngine();
 // The engine's arguments into engineLine and the rows of what was changed for it into
 // engineChanges. A port's come from the game's pieces and its row of the engine table: the

@@ -90,7 +90,7 @@ void SayNoNetworkPlay() {
   // With every such port installed the hint no longer fits beside them: a row of its own.
   std::vector<std::string> rows = {name + " has no network play.",
                                    "Ports here that have it: " + others};
-  const std::string how = "(bhrstart --engine NAME).";
+  const std::string how = "(F8, or bhrstart --engine NAME).";
   if (rows.back().size() + 1 + how.size() > static_cast<size_t>(kNoticeTextWidth)) {
     rows.push_back(how);
   } else {

@@ -28,6 +28,7 @@ Keys:
             Choose mode: Up/Down between items, Left/Right between windows
   Enter     Choose mode: pick or toggle the item under the cursor
   F1        the help page
+  F8 or B   choose the engine: Automatic, or a port installed here
   F9        show the command line that F10 runs, with its length
   F10       save the settings, build the command line and run it
   s l r     save, load, reset the settings
@@ -37,6 +38,7 @@ Keys:
 Files, all in the working directory (names match ignoring case):
   bhrstart.cfg   the settings: read at start, written on exit, by s and by F10
   Bhrstart.bak   the start values, rewritten at every start; read by r
+  bhrstart.eng   the engine chosen with F8: read at start, written by F8
   bhr.bat        the command line, written by "Build BHR.BAT"
   chstr chvar pwads   scratch files, left in place
   bhr.txt        the add-on's documentation, read only

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "actions/engine_choice.h"
 #include "app/arguments.h"
 #include "app/main_loop.h"
 #include "core/launcher_state.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   try {
     StartUp(engineProgram);
     started = true;
+    ReadEngineChoice();
     RunMainLoop();
   } catch (const ProgramEnd& end) {
     exitCode = end.exitCode;

@@ -1,6 +1,7 @@
 #include "app/main_loop.h"
 
 #include "actions/command_line.h"
+#include "actions/engine_menu.h"
 #include "actions/notices.h"
 #include "actions/selection.h"
 #include "actions/settings.h"
@@ -36,8 +37,8 @@ namespace {
 
 // The keys that act the same in both modes; any other key does nothing. A scan code is
 // matched as a character, so the letter of the same code acts as the key ("D" launches like
-// F10, "C" shows the line like F9). Returns whether the key loaded the settings, every
-// window's place with them.
+// F10, "C" shows the line like F9, "B" opens the engine panel like F8). Returns whether the
+// key loaded the settings, every window's place with them.
 bool HandleCommonKey(unsigned char key) {
   switch (key) {
     case KeyCode::Esc:
@@ -53,6 +54,10 @@ bool HandleCommonKey(unsigned char key) {
       break;
     case ScanCode::F9:
       ShowGameCommandLine();
+      DrawTitleFrame();
+      break;
+    case ScanCode::F8:
+      EngineMenu();
       DrawTitleFrame();
       break;
     case 's':

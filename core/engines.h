@@ -182,3 +182,7 @@ enum class NetworkRole : uint8_t { None, Host, Join, FindHost };
 // The program the DOS game is started as, and the merge tool that does the DOS deusf's work.
 inline constexpr std::string_view kGameProgram = "doom";
 inline constexpr std::string_view kPortMergeTool = "deutex";
+
+// The engine choice that leaves the engine to the launcher's lookup: "doom" as found, else the
+// first port found.
+inline constexpr std::string_view kAutomaticEngine = "Automatic";

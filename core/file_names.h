@@ -13,6 +13,8 @@ inline constexpr std::string_view kSettingsFileSearchName = "BHRSTART.CFG";
 inline constexpr std::string_view kBackupFileName = "Bhrstart.bak";
 inline constexpr std::string_view kBackupFileReadName = "bhrstart.bak";
 inline constexpr std::string_view kFirstCopyCommand = "copy bhrstart.bak bhrstart.cfg";
+// The engine chosen with F8, one line beside the settings, which keep their 73 lines.
+inline constexpr std::string_view kEngineChoiceFileName = "bhrstart.eng";
 
 // The scratch files that pass a text and a number's decimal text through the disk.
 inline constexpr std::string_view kScratchTextFileName = "chstr";

@@ -88,6 +88,11 @@ struct LauncherState {
   std::vector<std::string> engineChanges;  // what was changed for the port, a row each
   NetworkRole networkRole;                 // a network game on a port: host, join or find the host
   SmallInt networkPlayers;                 // the players a host waits for
+  // The engine chosen with F8, kept in bhrstart.eng: kAutomaticEngine, a port's name, or
+  // kGameProgram for the DOS game. When it is not installed, Automatic plays.
+  std::string engineChoice = std::string(kAutomaticEngine);
+  Flag engineChoiceUnsaved;      // bhrstart.eng does not hold engineChoice (garbled, unwritable)
+  std::string engineChoiceGone;  // the choice, when the last ChooseEngine did not find it
 
   // Document viewer.
   SmallInt docPage;

@@ -73,6 +73,7 @@ void WriteOut(TextFile& file) {
 void FailTextFile(TextFile& file, int errorNumber, unsigned place) {
   HostDiscard(file);
   ForgetOpenFile(file);
+  if (file.failsSoftly) throw FileFailed{errorNumber};
   FatalIoStop(errorNumber, place);
 }
 
@@ -93,6 +94,7 @@ std::string NotAFileReason(std::string_view name, std::string_view kind, bool th
 void AssignFile(TextFile& file, std::string_view name) {
   file.name = std::string(name);
   file.durable = false;
+  file.failsSoftly = false;
 }
 
 void ResetFile(TextFile& file) {

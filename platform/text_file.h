@@ -23,9 +23,12 @@ struct TextFile {
   bool ended = false;       // reading: byte 26 or the physical end was reached
   bool durable = false;     // writing: flush to the disk before the new content takes the name
   int unfinishedSlot = -1;  // writing: where the temp file is noted for a signal that ends us
+  // A failure throws FileFailed in place of the fatal I/O stop.
+  bool failsSoftly = false;
 };
 
-// Names the file; also ends `durable` (set it after assigning for the files users keep).
+// Names the file; also ends `durable` and `failsSoftly` (set them after assigning: `durable` for
+// the files users keep, `failsSoftly` for a file whose failure the launcher says and goes on).
 void AssignFile(TextFile& file, std::string_view name);
 // Opens for reading; a missing file is error 2.
 void ResetFile(TextFile& file);
@@ -48,6 +51,12 @@ std::string ReadLineText(TextFile& file);
 // whole number; error 106 when it is none. 0 at the end of the text.
 int32_t ReadNumber(TextFile& file);
 void CloseFile(TextFile& file);
+
+// Thrown in place of the fatal I/O stop by a file that fails softly: the DOS error number of
+// the failure. The file was discarded and closed; an old file of the name stays as it was.
+struct FileFailed {
+  int errorNumber;
+};
 
 // Thrown instead of using a file that is no regular file: a named pipe or a device would
 // block or never end, and writing one would reach whatever it stands for. Directories are

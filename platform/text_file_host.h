@@ -23,7 +23,8 @@ void HostCloseReading(TextFile& file);
 // The old file stays as it was.
 void HostDiscard(TextFile& file);
 
-// Ends the program through the fatal I/O stop; the file is discarded and forgotten first.
+// Ends the program through the fatal I/O stop, or throws FileFailed for a file that fails
+// softly; the file is discarded and forgotten first.
 [[noreturn]] void FailTextFile(TextFile& file, int errorNumber, unsigned place);
 // Throws FileRefused with the reason; the file is discarded and forgotten first.
 [[noreturn]] void RefuseTextFile(TextFile& file, std::string reason);

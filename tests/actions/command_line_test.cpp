@@ -582,16 +582,16 @@ TEST_F(CommandLinePagesTest, F9ShowsManyRowsPageByPage) {
     thirtyPwads += " M" + std::to_string(n) + ".WAD";
     missing.push_back("M" + std::to_string(n) + ".WAD missing, left out");
   }
-  const std::vector<std::string> thirtyFirst =
-      Joined({{"Engine: crispy-doom (ports/crispy-doom)", "", "ports/crispy-doom", ""},
-              {missing.begin(), missing.begin() + 16},
-              {"", more}});
+  const std::vector<std::string> thirtyFirst = Joined(
+      {{"Engine: crispy-doom (ports/crispy-doom) (F8 to change)", "", "ports/crispy-doom", ""},
+       {missing.begin(), missing.begin() + 16},
+       {"", more}});
   const std::vector<std::string> thirtyLast =
       Joined({{missing.begin() + 16, missing.end()}, {"", "Length: 17 characters"}});
   // An engine path of 780 characters: the engine row and the line take eleven rows each.
   const std::string longPath = LongPath(30, "chocolate-doom");
   ASSERT_EQ(longPath.size(), 780u);
-  const std::string engineRow = "Engine: chocolate-doom (" + longPath + ")";
+  const std::string engineRow = "Engine: chocolate-doom (" + longPath + ") (F8 to change)";
   const std::vector<std::string> longFirst =
       Joined({BoxWidthRows(engineRow, 0, 11), {""}, BoxWidthRows(longPath, 0, 8), {"", more}});
   const std::vector<std::string> longLast =
@@ -606,13 +606,13 @@ TEST_F(CommandLinePagesTest, F9ShowsManyRowsPageByPage) {
   };
   const std::vector<Case> cases = {
       {"30 missing PWADs, the first page", "ports/crispy-doom", thirtyPwads, "", kWaitedForKey,
-       ScreenWithNotice(1, 19, 41, thirtyFirst)},
+       ScreenWithNotice(1, 12, 56, thirtyFirst)},
       {"30 missing PWADs, a key: the last page", "ports/crispy-doom", thirtyPwads, "x",
-       kWaitedForKey, ScreenWithNotice(4, 19, 41, thirtyLast)},
+       kWaitedForKey, ScreenWithNotice(4, 12, 56, thirtyLast)},
       {"30 missing PWADs, Esc on the first page closes", "ports/crispy-doom", thirtyPwads, Key::Esc,
-       kReturned, ScreenWithNotice(1, 19, 41, thirtyFirst)},
+       kReturned, ScreenWithNotice(1, 12, 56, thirtyFirst)},
       {"30 missing PWADs, a key on the last page closes", "ports/crispy-doom", thirtyPwads,
-       "x" + Key::F1, kReturned, ScreenWithNotice(4, 19, 41, thirtyLast)},
+       "x" + Key::F1, kReturned, ScreenWithNotice(4, 12, 56, thirtyLast)},
       {"a 780-character engine path, the first page", longPath, "", "", kWaitedForKey,
        ScreenWithNotice(1, 1, 78, longFirst)},
       {"a 780-character engine path, the last page", longPath, "", "x", kWaitedForKey,
@@ -634,11 +634,11 @@ TEST_F(CommandLinePagesTest, F9ShowsManyRowsPageByPage) {
 // F10's notice in pages: Enter plays only from the last page, where it is offered; on an
 // earlier one it shows the next page, and Esc there goes back with nothing run.
 TEST_F(CommandLinePagesTest, F10PlaysOnlyFromTheNoticesLastPage) {
-  const std::string path = LongPath(68, "mygame");
+  const std::string path = LongPath(67, "mygame");
   GiveEngine(path);
   launcher.extraPwads = " Q.WAD";
-  const std::string engineRow = "Engine: mygame (" + path + ")";
-  ASSERT_EQ(engineRow.size(), 22 * 76 + 67);
+  const std::string engineRow = "Engine: mygame (" + path + ") (F8 to change)";
+  ASSERT_EQ(engineRow.size(), 22 * 76 + 57);
   const std::vector<std::string> lastPage =
       Joined({BoxWidthRows(engineRow, 20, 3),
               {"", "Missing for this game:", "Not in this directory: Q.WAD", "",

@@ -189,7 +189,7 @@ TEST_F(EngineTest, F9NamesTheEngineShowsItsLineAndEveryChange) {
   launcher.extraPwads = " MYMAP.WAD";
   Keys("x");
   EXPECT_EQ(Run([] { ShowGameCommandLine(); }), kReturned);
-  const std::string engineRow = "Engine: dsda-doom (" + port + ")";
+  const std::string engineRow = "Engine: dsda-doom (" + port + ") (F8 to change)";
   const std::string line = port + " -warp 2 2 -turbo 255 -file DLV.WAD DFL.WAD";
   // Rows are cut at the box's 76 columns.
   std::vector<std::string> expected;

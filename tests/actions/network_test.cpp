@@ -163,10 +163,11 @@ TEST_F(NetworkTest, NoGameWithoutNetworkPlayOrAnAddressToCall) {
   EXPECT_EQ(NoticeText(),
             (std::vector<std::string>{
                 "dsda-doom has no network play.",
-                "Ports here that have it: crispy-doom, woof (bhrstart --engine NAME)."}))
+                "Ports here that have it: crispy-doom, woof (F8, or bhrstart --engine NAME)."}))
       << ScreenDump();
 
   // A call to a phone number: the port needs the host's address.
+  ClearScreen();
   launcher.engineProgram = Port("chocolate-doom");
   launcher.modemWait = 0;
   launcher.modemCall = 1;
@@ -184,7 +185,7 @@ TEST_F(NetworkTest, NoGameWithoutNetworkPlayOrAnAddressToCall) {
   EXPECT_EQ(NoticeText(),
             (std::vector<std::string>{"dsda-doom has no network play.",
                                       "Ports here that have it: chocolate-doom, crispy-doom, woof",
-                                      "(bhrstart --engine NAME)."}))
+                                      "(F8, or bhrstart --engine NAME)."}))
       << ScreenDump();
 }
 
@@ -205,7 +206,8 @@ TEST_F(NetworkTest, F9ShowsTheRoleAboveTheLine) {
     }
     return rows;
   };
-  std::vector<std::string> expected = rowsOf("Engine: chocolate-doom (" + port + ")");
+  std::vector<std::string> expected =
+      rowsOf("Engine: chocolate-doom (" + port + ") (F8 to change)");
   expected.insert(expected.end(), {"Host for 3 players on port 2342", ""});
   const std::vector<std::string> lineRows = rowsOf(line);
   expected.insert(expected.end(), lineRows.begin(), lineRows.end());

@@ -51,8 +51,9 @@ TEST(ArgumentsTest, HelpAndVersionAnswerOnStandardOutput) {
   EXPECT_EQ(help.out.substr(0, help.out.find('\n')),
             "Usage: bhrstart [--help | --version | --engine PROGRAM]");
   // What the help promises: the keys, the files, COMSPEC and the exit codes.
-  for (const char* piece : {"F9 ", "F10 ", "Esc e", "bhrstart.cfg", "Bhrstart.bak", "bhr.bat",
-                            "COMSPEC", "Exit codes:", "255", "\n  74 "}) {
+  for (const char* piece :
+       {"F8 or B ", "F9 ", "F10 ", "Esc e", "bhrstart.cfg", "Bhrstart.bak", "bhrstart.eng",
+        "bhr.bat", "COMSPEC", "Exit codes:", "255", "\n  74 "}) {
     EXPECT_NE(help.out.find(piece), std::string::npos) << piece;
   }
   // Every line fits a terminal of 80 columns.

@@ -235,10 +235,12 @@ TEST_F(MainLoopTest, AfterTheGameAndTheF9BoxTheWholeScreenComesBack) {
     GiveStartValues();
     EXPECT_EQ(Start(*mode, ""), kWaitedForKey);
     const std::vector<std::string> untouched = ScreenWithColours();
-    // F10 and a typed "D" run the game on a cleared screen; F9 and a typed "C" show the box.
-    // The key that closes the box is used up by it: Esc does not leave.
+    // F10 and a typed "D" run the game on a cleared screen; F9 and a typed "C" show the box,
+    // F8 and a typed "B" the engine panel. The key that closes the box is used up by it: Esc
+    // does not leave.
     for (const std::string& keys :
-         {Key::F10, std::string("D"), Key::F9 + Key::Esc, std::string("C") + Key::Right}) {
+         {Key::F10, std::string("D"), Key::F9 + Key::Esc, std::string("C") + Key::Right,
+          Key::F8 + Key::Esc, std::string("B") + Key::Esc}) {
       SCOPED_TRACE(keys);
       GiveStartValues();
       programs.clear();
@@ -249,6 +251,17 @@ TEST_F(MainLoopTest, AfterTheGameAndTheF9BoxTheWholeScreenComesBack) {
       for (int row = 0; row < kScreenRows; ++row) {
         EXPECT_EQ(now[row], untouched[row]) << "row " << row + 1;
       }
+    }
+  }
+}
+
+TEST_F(MainLoopTest, F8OrATypedBOpensTheEnginePanelInEitherMode) {
+  const SettingsChanges kWindowMoveMode = {};
+  for (const auto* mode : {&kChooseMode, &kWindowMoveMode}) {
+    for (const std::string& key : {Key::F8, std::string("B")}) {
+      GiveStartValues();
+      EXPECT_EQ(Start(*mode, key), kWaitedForKey);
+      EXPECT_EQ(ScreenText(7, 6, 11), "┌────ENGINE") << ScreenDump();
     }
   }
 }

@@ -26,6 +26,7 @@ import time
 
 import engines
 import tmux_harness
+from standins.notices import engine_rows
 from standins.recording import EXTRAS, at, write_settings
 from tmux_harness import LauncherCase, child_pids
 
@@ -205,7 +206,7 @@ class NetworkGames(LauncherCase):
         # Every port with network play is installed here; the hint goes below their names.
         notice = ["dsda-doom has no network play.",
                   "Ports here that have it: chocolate-doom, crispy-doom, woof",
-                  "(bhrstart --engine NAME)."]
+                  "(F8, or bhrstart --engine NAME)."]
         launcher = session.launcher_pid()
         for key in ("F10", "F9"):
             with self.subTest(key=key):
@@ -238,8 +239,8 @@ class NetworkGames(LauncherCase):
         self.assertChosen(screen, join)
         screen = session.press("Enter")
         shown = box_text(screen, "Engine: ")
-        self.assertEqual(shown[:3], ["Engine: chocolate-doom (%s)" % CHOCOLATE,
-                                     "Join 127.0.0.1", ""], screen.dump())
+        self.assertEqual(shown[:3], engine_rows("chocolate-doom", CHOCOLATE) +
+                         ["Join 127.0.0.1", ""], screen.dump())
         # The line, wrapped at the box's width.
         line = " ".join([CHOCOLATE, "-connect", "127.0.0.1", "-file", "DEX.WAD", "DFX.WAD",
                          "-deh", "bhr19.deh"])

@@ -9,7 +9,7 @@ import shutil
 import tempfile
 
 import tmux_harness
-from standins.notices import framed_notice, shown_framed_notice
+from standins.notices import engine_rows, framed_notice, shown_framed_notice
 from standins.ports import closed, forget_starts, stand_in, starts
 from standins.recording import MAP, Record, at, write_settings
 from tmux_harness import LauncherCase
@@ -27,7 +27,7 @@ class NoDisplay(LauncherCase):
         self.addCleanup(shutil.rmtree, ports, True)
         self.engine = os.path.join(ports, "chocolate-doom")
         stand_in(self.engine, "chocolate-doom")
-        self.engine_row = "Engine: chocolate-doom (%s)" % self.engine
+        self.engine_rows = engine_rows("chocolate-doom", self.engine)
 
     def assertNotice(self, session, rows):
         screen = session.wait_for(PLAY_OR_BACK)
@@ -51,7 +51,7 @@ class NoDisplay(LauncherCase):
                 write_settings(self.dir, fields)
                 session, _ = self.launch_main(args=["--engine", self.engine],
                                               env=dict(self.record.env(), **env))
-                rows = [self.engine_row, ""]
+                rows = self.engine_rows + [""]
                 rows += ["Missing for this game:", "Not in this directory: NOTHERE.WAD"] * missing
                 rows += [""] * (missing and shown) + [NOTICE] * shown
                 rows += ["", PLAY_OR_BACK]

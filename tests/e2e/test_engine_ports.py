@@ -26,7 +26,7 @@ from dataclasses import dataclass, field
 
 import engines
 import tmux_harness
-from standins.notices import f9_rows, framed_notice, shown_framed_notice
+from standins.notices import engine_rows, f9_rows, framed_notice, shown_framed_notice
 from standins.recording import EXTRAS, MAP, at, write_settings
 from tmux_harness import LauncherCase, Session, child_pids
 
@@ -207,7 +207,7 @@ class PortRun:
         write_settings(self.dir, dict(at(MAP, 1), **game.settings))
         session.press("l")
         line = " ".join([self.port.path] + game.args)
-        rows = f9_rows("Engine: %s (%s)" % (self.port.name, self.port.path), line, game.changes)
+        rows = f9_rows(engine_rows(self.port.name, self.port.path), line, game.changes)
         session.send("F9")
         screen = session.wait_for("Length: ")
         self.check(shown_framed_notice(screen, rows) == framed_notice(rows)[2],
@@ -219,7 +219,7 @@ class PortRun:
         session.tmux("clear-history", "-t", "bhr")
         session.send("F10")
         if game.missing:
-            rows = (["Engine: %s (%s)" % (self.port.name, self.port.path), ""] + game.missing
+            rows = (engine_rows(self.port.name, self.port.path) + [""] + game.missing
                     + ["", "Enter: play anyway   Esc: back"])
             screen = session.wait_for("Enter: play anyway")
             self.check(shown_framed_notice(screen, rows) == framed_notice(rows)[2],

@@ -20,8 +20,8 @@
 // DOS key codes for scripts: a key without a character is 0 and its scan code.
 namespace Key {
 inline const std::string Up("\0H", 2), Down("\0P", 2), Left("\0K", 2), Right("\0M", 2),
-    PgUp("\0I", 2), PgDn("\0Q", 2), Home("\0G", 2), End("\0O", 2), F1("\0;", 2), F9("\0C", 2),
-    F10("\0D", 2);
+    PgUp("\0I", 2), PgDn("\0Q", 2), Home("\0G", 2), End("\0O", 2), F1("\0;", 2), F8("\0B", 2),
+    F9("\0C", 2), F10("\0D", 2);
 inline const std::string Enter = "\r", Esc = "\x1b", Space = " ", Backspace = "\b";
 }  // namespace Key
 

@@ -35,10 +35,18 @@ def shown_framed_notice(screen, rows):
     return [screen.text(column, top + n, len(box[0])) for n in range(len(box))]
 
 
+def engine_rows(name, path):
+    """The rows that name the engine a port's line goes to, in F9's notice and in the notice
+    before the launch: one text, cut at the box width."""
+    text = "Engine: %s (%s) (F8 to change)" % (name, path)
+    return [text[at:at + 76] for at in range(0, len(text), 76)]
+
+
 def f9_rows(engine, line, changes=()):
-    """The rows of F9's notice for a line that an engine receives: the engine, the line cut
-    at the box width, the rows of what was changed for the engine, the length."""
-    rows = [engine, ""] + [line[at:at + 76] for at in range(0, len(line), 76)]
+    """The rows of F9's notice for a line that an engine receives: the rows that name the
+    engine, the line cut at the box width, the rows of what was changed for the engine, the
+    length."""
+    rows = list(engine) + [""] + [line[at:at + 76] for at in range(0, len(line), 76)]
     if changes:
         rows += [""] + list(changes)
     return rows + ["", "Length: %d characters" % len(line)]
