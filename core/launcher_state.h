@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/engines.h"
+#include "core/iwad_kinds.h"
 #include "core/window_id.h"
 #include "platform/files.h"
 #include "platform/text_file.h"
@@ -85,6 +86,14 @@ struct LauncherState {
   std::vector<std::string> engineChanges;  // what was changed for the port, a row each
   NetworkRole networkRole;                 // a network game on a port: host, join or find the host
   SmallInt networkPlayers;                 // the players a host waits for
+
+  // The IWAD a port plays, looked for anew before it is needed (FindIwad): the first one found
+  // that plays the add-on, or none ("" and IwadKind::None); and the one found nearest to what
+  // the add-on needs among the others, to name when none plays it.
+  std::string iwadPath;
+  IwadKind iwadKind;
+  std::string iwadOtherPath;
+  IwadKind iwadOtherKind;
 
   // Document viewer.
   SmallInt docPage;

@@ -19,10 +19,11 @@ std::string HostPathInFolder(const std::string& folder, const std::string& leaf)
 bool HostCopyFileReplacing(const std::string& from, const std::string& to);
 // The program file a command word names (see FindProgramFile), or "".
 std::string HostFindProgram(const std::string& word);
-// Starts the program with these words as its arguments (words[0] its name) and waits for it.
-// Returns "" once it has run, or the system's reason when it could not be started (the
-// launcher holds the terminal again then, as after a program).
-std::string HostStartAndWait(const std::string& program, const std::vector<std::string>& words);
+// Starts the program with these words as its arguments (words[0] its name) and waits for it,
+// in `folder` when one is given. Returns "" once it has run, or the system's reason when it
+// could not be started (the launcher holds the terminal again then, as after a program).
+std::string HostStartAndWait(const std::string& program, const std::vector<std::string>& words,
+                             const std::string& folder = {});
 // How the last program started ended: its exit code, or the signal that ended it (0: none).
 struct HostEnding {
   int exitCode = 0;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/fatal.h"
+#include "platform/files.h"
 #include "platform/text_file_host.h"
 #include "platform/whole_number.h"
 
@@ -196,6 +197,8 @@ void CloseFile(TextFile& file) {
     return;
   }
   WriteOut(file);
+  // A new file may take its name in the working directory.
+  DirectoryListingChanged();
   HostCommit(file);
   ForgetOpenFile(file);
 }
