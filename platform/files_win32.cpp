@@ -238,13 +238,23 @@ std::string MakeScratchFolderWith(std::string_view leaf, std::string_view target
   }
   const std::wstring from = WideText(FullPath(target));
   const std::wstring to = WideText(PathInFolder(folder, leaf));
-  // A link where the system lets this user make one, else a second name on the same disk, else
-  // a copy.
+  // A second name on the same disk, else a link where the system lets this user make one, else
+  // a copy; each only when the file can then be opened by the new name.
+  auto opens = [&to]() {
+    HANDLE file = CreateFileW(to.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const bool disk = GetFileType(file) == FILE_TYPE_DISK;
+    CloseHandle(file);
+    return disk;
+  };
   constexpr DWORD kUnprivileged = 0x2;  // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
-  if (CreateSymbolicLinkW(to.c_str(), from.c_str(), kUnprivileged) ||
-      CreateHardLinkW(to.c_str(), from.c_str(), nullptr) ||
-      CopyFileW(from.c_str(), to.c_str(), TRUE)) {
-    return folder;
+  for (int way = 0; way < 3; ++way) {
+    const bool made = way == 0   ? CreateHardLinkW(to.c_str(), from.c_str(), nullptr)
+                      : way == 1 ? CreateSymbolicLinkW(to.c_str(), from.c_str(), kUnprivileged)
+                                 : CopyFileW(from.c_str(), to.c_str(), TRUE);
+    if (made && opens()) return folder;
+    if (made) DeleteFileW(to.c_str());
   }
   failure = PathInFolder(folder, leaf) + ": cannot be made";
   RemoveScratchFolder(folder);
