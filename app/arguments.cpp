@@ -50,6 +50,10 @@ Environment:
             directory, PATH or /usr/games). Then a "doom" that is a source
             port, or the first port found when there is no "doom", plays with
             the line that port takes.
+  DOOMWADDIR DOOMWADPATH XDG_DATA_HOME XDG_DATA_DIRS
+            where the source ports look for an IWAD after the game directory
+            (the XDG folders on Linux only): read to know the IWAD a port plays
+            and deutex merges with (DOOM, The Ultimate DOOM, Freedoom: Phase 1)
 
 Exit codes:
   0         left with Esc or e; --help and --version
