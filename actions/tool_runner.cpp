@@ -124,6 +124,28 @@ bool PrepareStep(const InstallStep& step, StepStart& start) {
   return PreparePortTool(step, tool, start);
 }
 
+// A source port loads the add-on's patch at every start: there is no executable to patch, and a
+// notice says so. False when the DOS game plays.
+bool PortLoadsThePatch() {
+  std::vector<std::string> rows;
+  {
+    // The engine's and the patch's lookups read the game directory once.
+    DirectoryListingHold listing;
+    ChooseEngine();
+    if (!launcher.engine) return false;
+    const std::string port(launcher.engine->name);
+    if (FileExists(kEnginePatch)) {
+      rows = {port + " loads " + ResolveDosName(kEnginePatch) + " at every start (-deh):",
+              "nothing needs patching."};
+    } else {
+      rows = {std::string(kEnginePatch) + " is missing from this directory:",
+              port + " has no patch to load."};
+    }
+  }
+  ShowNoticeRows(rows);
+  return true;
+}
+
 }  // namespace
 
 void ToolRunner(const InstallStep& step) {
@@ -163,20 +185,7 @@ void ToolRunner(const InstallStep& step) {
 }
 
 void DoomVersionDialog() {
-  // A source port loads the add-on's patch at every start: there is no executable to patch.
-  DirectoryListingHold listing;
-  ChooseEngine();
-  if (launcher.engine) {
-    if (FileExists(kEnginePatch)) {
-      ShowNoticeRows({std::string(launcher.engine->name) + " loads " +
-                          ResolveDosName(kEnginePatch) + " at every start (-deh):",
-                      "nothing needs patching."});
-    } else {
-      ShowNoticeRows({std::string(kEnginePatch) + " is missing from this directory:",
-                      std::string(launcher.engine->name) + " has no patch to load."});
-    }
-    return;
-  }
+  if (PortLoadsThePatch()) return;
   int choice = 0;
   DrawVersionBox();
   for (;;) {
