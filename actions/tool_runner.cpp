@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "actions/engine.h"
+#include "actions/iwad.h"
 #include "actions/notices.h"
 #include "console/console.h"
 #include "core/file_names.h"
+#include "core/iwad_kinds.h"
 #include "core/launcher_state.h"
 #include "core/menu_items.h"
 #include "core/notices.h"
@@ -49,26 +51,99 @@ void DrawVersionBox() {
   WriteText("What version of DOOM?");
 }
 
-// The command the step runs: its own program; or, where the built-in interpreter finds no such
-// program, today's program that takes the same arguments, each file named as the directory
-// spells it (deutex matches names by case). "" when neither is there, after a notice saying
-// what to install.
-std::string StepCommand(const InstallStep& step) {
-  std::string command = std::string(step.program) + " " + std::string(step.arguments);
-  if (step.portProgram.empty() || !BuiltInInterpreterRuns()) return command;
-  if (!FindProgramFile(step.program).empty()) return command;
-  if (FindProgramFile(step.portProgram).empty()) {
+// How a step runs: `command` through the command interpreter, or, when `words` holds any,
+// that program started directly, in `folder` when one is given (a scratch folder, removed
+// after the run).
+struct StepStart {
+  std::string command;
+  std::vector<std::string> words;
+  std::string folder;
+};
+
+// deutex is told where the IWAD is with this option and a folder, in which it opens doom.wad.
+constexpr std::string_view kPortToolIwadFolder = "-doom";
+
+// The merge tool of today's systems, with the step's arguments. deutex opens the IWAD as
+// "doom.wad", spelled so, and looks for it (and for a doom2.wad or any other IWAD of its own
+// list) in its working directory before the folder it is given: it runs in the game directory
+// only when the IWAD found is exactly doom.wad there. Otherwise it runs in a scratch folder where
+// doom.wad stands for the IWAD, is given that folder too, and gets the game directory's files by
+// their full paths; each path is one argument, blanks and all. False when nothing can run, after
+// a notice saying why.
+bool PreparePortTool(const InstallStep& step, const std::string& tool, StepStart& start) {
+  FindIwad();
+  if (launcher.iwadKind == IwadKind::None) {
+    std::vector<std::string> rows = IwadMissingRows();
+    rows.emplace_back();
+    rows.push_back(std::string(step.portProgram) + " merges the add-on's graphics with the " +
+                   "IWAD's: nothing was run.");
+    ShowNoticeRows(rows);
+    return false;
+  }
+  const bool inPlace = launcher.iwadPath == kGameIwad;
+  start.words = {FullPath(tool)};
+  if (!inPlace) {
+    std::string failure;
+    start.folder = MakeScratchFolderWith(kGameIwad, launcher.iwadPath, failure);
+    if (start.folder.empty()) {
+      std::vector<std::string> rows = NoticeWidthRows(failure);
+      rows.insert(rows.begin(), "No scratch folder could be made for the IWAD:");
+      ShowNoticeRows(rows);
+      return false;
+    }
+    start.words.emplace_back(kPortToolIwadFolder);
+    start.words.push_back(start.folder);
+  }
+  for (const std::string& word : SplitWords(step.arguments)) {
+    if (word[0] == '-') {
+      start.words.push_back(word);
+      continue;
+    }
+    // Each file as the directory spells it: deutex matches names by case.
+    const std::string name = FileExists(word) ? ResolveDosName(word) : word;
+    start.words.push_back(inPlace ? name : FullPath(name));
+  }
+  return true;
+}
+
+// The step's own program, through the command interpreter as on DOS; or, where the built-in
+// interpreter finds no such program, today's program that takes the same arguments. False when
+// neither is there, after a notice saying what to install.
+bool PrepareStep(const InstallStep& step, StepStart& start) {
+  start.command = std::string(step.program) + " " + std::string(step.arguments);
+  if (step.portProgram.empty() || !BuiltInInterpreterRuns()) return true;
+  if (!FindProgramFile(step.program).empty()) return true;
+  const std::string tool = FindProgramFile(step.portProgram);
+  if (tool.empty()) {
     ShowNoticeRows({std::string(step.program) + " is not in this directory or on PATH, and " +
                         std::string(step.portProgram) + " is not installed.",
                     "Install " + std::string(step.portProgram) + " (Debian: apt install " +
                         std::string(step.portProgram) + "), then build again."});
-    return {};
+    return false;
   }
-  command = std::string(step.portProgram);
-  for (const std::string& word : SplitWords(step.arguments)) {
-    command += " " + (word[0] == '-' || !FileExists(word) ? word : ResolveDosName(word));
+  return PreparePortTool(step, tool, start);
+}
+
+// A source port loads the add-on's patch at every start: there is no executable to patch, and a
+// notice says so. False when the DOS game plays.
+bool PortLoadsThePatch() {
+  std::vector<std::string> rows;
+  {
+    // The engine's and the patch's lookups read the game directory once.
+    DirectoryListingHold listing;
+    ChooseEngine();
+    if (!launcher.engine) return false;
+    const std::string port(launcher.engine->name);
+    if (FileExists(kEnginePatch)) {
+      rows = {port + " loads " + ResolveDosName(kEnginePatch) + " at every start (-deh):",
+              "nothing needs patching."};
+    } else {
+      rows = {std::string(kEnginePatch) + " is missing from this directory:",
+              port + " has no patch to load."};
+    }
   }
-  return command;
+  ShowNoticeRows(rows);
+  return true;
 }
 
 }  // namespace
@@ -79,8 +154,12 @@ void ToolRunner(const InstallStep& step) {
     ShowNotice(kProductPresentNotice, productName);
     return;
   }
-  const std::string command = StepCommand(step);
-  if (command.empty()) return;
+  StepStart start;
+  {
+    // The step's lookups in the game directory read it once.
+    DirectoryListingHold listing;
+    if (!PrepareStep(step, start)) return;
+  }
   SetBackColour(Black);
   SetTextColour(Black);
   ClearScreen();
@@ -94,26 +173,19 @@ void ToolRunner(const InstallStep& step) {
       return;
     }
   }
-  RunThroughShell(command);
+  if (start.words.empty()) {
+    RunThroughShell(start.command);
+  } else {
+    StartProgram(start.words, start.folder);
+    if (!start.folder.empty()) RemoveScratchFolder(start.folder);
+  }
   ShowShellFailure();
   ShowNotice(ProductPresent(productName) ? kProductCreatedNotice : kProductMissingNotice,
              productName);
 }
 
 void DoomVersionDialog() {
-  // A source port loads the add-on's patch at every start: there is no executable to patch.
-  ChooseEngine();
-  if (launcher.engine) {
-    if (FileExists(kEnginePatch)) {
-      ShowNoticeRows({std::string(launcher.engine->name) + " loads " +
-                          ResolveDosName(kEnginePatch) + " at every start (-deh):",
-                      "nothing needs patching."});
-    } else {
-      ShowNoticeRows({std::string(kEnginePatch) + " is missing from this directory:",
-                      std::string(launcher.engine->name) + " has no patch to load."});
-    }
-    return;
-  }
+  if (PortLoadsThePatch()) return;
   int choice = 0;
   DrawVersionBox();
   for (;;) {

@@ -55,6 +55,10 @@ Environment:
             the line that port takes.
   ESCDELAY  milliseconds (0-2000) to wait after an Esc byte for the rest of a
             key; default 100, so that an arrow over a slow link is no Esc.
+  DOOMWADDIR DOOMWADPATH XDG_DATA_HOME XDG_DATA_DIRS
+            where the source ports look for an IWAD after the game directory
+            (the XDG folders on Linux only): read to know the IWAD a port plays
+            and deutex merges with (DOOM, The Ultimate DOOM, Freedoom: Phase 1)
 
 Exit codes:
   0         left with Esc or e; --help and --version

@@ -9,6 +9,7 @@
 
 #include "core/engines.h"
 #include "core/game_pieces.h"
+#include "core/iwad_kinds.h"
 #include "core/window_id.h"
 #include "platform/files.h"
 #include "platform/text_file.h"
@@ -93,6 +94,14 @@ struct LauncherState {
   std::string engineChoice = std::string(kAutomaticEngine);
   Flag engineChoiceUnsaved;      // bhrstart.eng does not hold engineChoice (garbled, unwritable)
   std::string engineChoiceGone;  // the choice, when the last ChooseEngine did not find it
+
+  // The IWAD a port plays, looked for anew before it is needed (FindIwad): the first one found
+  // that plays the add-on, or none ("" and IwadKind::None); and the one found nearest to what
+  // the add-on needs among the others, to name when none plays it.
+  std::string iwadPath;
+  IwadKind iwadKind;
+  std::string iwadOtherPath;
+  IwadKind iwadOtherKind;
 
   // Document viewer.
   SmallInt docPage;

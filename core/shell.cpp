@@ -13,8 +13,8 @@ void RunThroughShell(std::string_view command) {
   launcher.shellFailure = RunCommandInterpreter(parameters);
 }
 
-void StartProgram(const std::vector<std::string>& words) {
-  launcher.shellFailure = RunProgram(words);
+void StartProgram(const std::vector<std::string>& words, std::string_view folder) {
+  launcher.shellFailure = RunProgramIn(folder, words);
 }
 
 void ScratchCopy(std::string_view text) {

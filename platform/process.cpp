@@ -100,8 +100,9 @@ std::string StartAndWatch(const std::string& program, Start start) {
   return reason;
 }
 
-std::string StartAndWait(const std::string& program, const std::vector<std::string>& words) {
-  return StartAndWatch(program, [&] { return HostStartAndWait(program, words); });
+std::string StartAndWait(const std::string& program, const std::vector<std::string>& words,
+                         const std::string& folder = {}) {
+  return StartAndWatch(program, [&] { return HostStartAndWait(program, words, folder); });
 }
 
 // "" when the command ran, or why its program could not be started.
@@ -139,6 +140,8 @@ std::string WithTerminalGiven(Start start) {
 }  // namespace
 
 std::string RunCommandInterpreter(std::string_view parameters) {
+  // Whatever the command did, the working directory may not be as it was.
+  DirectoryListingChanged();
   if (commandRecorder) {
     commandRecorder(parameters);
     return {};
@@ -153,13 +156,18 @@ std::string RunCommandInterpreter(std::string_view parameters) {
 }
 
 std::string RunProgram(const std::vector<std::string>& words) {
+  return RunProgramIn("", words);
+}
+
+std::string RunProgramIn(std::string_view folder, const std::vector<std::string>& words) {
   if (words.empty()) return {};
+  DirectoryListingChanged();
   if (programRecorder) {
     programRecorder(words);
     return {};
   }
-  return WithTerminalGiven([&words]() -> std::string {
-    std::string reason = StartAndWait(words[0], words);
+  return WithTerminalGiven([&words, folder]() -> std::string {
+    std::string reason = StartAndWait(words[0], words, std::string(folder));
     return reason.empty() ? reason : ShownProgramName(words[0]) + ": " + reason;
   });
 }

@@ -38,6 +38,9 @@ std::string FindUnrunnableFile(std::string_view word);
 // words as its arguments, never through an interpreter, and waits for it; the terminal is the
 // program's meanwhile, as with RunCommandInterpreter, and it returns as that does.
 std::string RunProgram(const std::vector<std::string>& words);
+// RunProgram with `folder` as the program's working directory ("" keeps the launcher's). The
+// program and the files among its words are named by full paths, or by paths from `folder`.
+std::string RunProgramIn(std::string_view folder, const std::vector<std::string>& words);
 
 // The file name a program path comes to once every symbolic link is followed, without a
 // ".exe" ending: the name the program was installed as ("/usr/games/doom" gives

@@ -21,10 +21,11 @@ bool HostCopyFileReplacing(const std::string& from, const std::string& to);
 std::string HostFindProgram(const std::string& word);
 // The first regular file the same search finds, whether or not it is a program, or "".
 std::string HostFindFile(const std::string& word);
-// Starts the program with these words as its arguments (words[0] its name) and waits for it.
-// Returns "" once it has run, or the system's reason when it could not be started (the
-// launcher holds the terminal again then, as after a program).
-std::string HostStartAndWait(const std::string& program, const std::vector<std::string>& words);
+// Starts the program with these words as its arguments (words[0] its name) and waits for it,
+// in `folder` when one is given. Returns "" once it has run, or the system's reason when it
+// could not be started (the launcher holds the terminal again then, as after a program).
+std::string HostStartAndWait(const std::string& program, const std::vector<std::string>& words,
+                             const std::string& folder = {});
 // How the last program started ended: its exit code, or the signal that ended it (0: none).
 struct HostEnding {
   int exitCode = 0;

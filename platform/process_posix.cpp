@@ -1,4 +1,3 @@
-#include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -46,24 +45,12 @@ bool IsWanted(const std::string& path, Wanted wanted) {
 std::string FindInFolder(const std::string& folder, const std::string& word, Wanted wanted) {
   std::string prefix = folder.empty() ? "./" : folder + "/";
   if (IsWanted(prefix + word, wanted)) return prefix + word;
-  DIR* directory = opendir(folder.empty() ? "." : folder.c_str());
-  if (!directory) return {};
-  const std::string names[3] = {word, word + ".com", word + ".exe"};
-  std::string best;
-  int bestRank = 3;
-  while (const dirent* entry = readdir(directory)) {
-    for (int rank = 0; rank < bestRank; ++rank) {
-      if (SameNameIgnoringCase(entry->d_name, names[rank]) &&
-          IsWanted(prefix + entry->d_name, wanted)) {
-        best = prefix + entry->d_name;
-        bestRank = rank;
-        break;
-      }
-    }
-    if (bestRank == 0) break;
+  const std::string com = word + ".com", exe = word + ".exe";
+  const std::string_view names[] = {word, com, exe};
+  for (const std::string& entry : EntriesNamed(folder, names)) {
+    if (IsWanted(prefix + entry, wanted)) return prefix + entry;
   }
-  closedir(directory);
-  return best;
+  return {};
 }
 
 }  // namespace
@@ -261,7 +248,8 @@ void StopAlongWithProgram(pid_t child) {
 // launcher holds the terminal, the program runs as a process group of its own in the
 // terminal's foreground, as a shell runs a job: the keyboard's signals reach it alone, and
 // the launcher can end it whole.
-std::string HostStartAndWait(const std::string& program, const std::vector<std::string>& words) {
+std::string HostStartAndWait(const std::string& program, const std::vector<std::string>& words,
+                             const std::string& folder) {
   std::vector<char*> argv;
   for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
   argv.push_back(nullptr);
@@ -289,6 +277,12 @@ std::string HostStartAndWait(const std::string& program, const std::vector<std::
     if (!ownGroup) flags &= ~POSIX_SPAWN_SETPGROUP;
   }
   posix_spawnattr_setflags(&attributes, flags);
+  const bool inFolder = !folder.empty();
+  if (inFolder && posix_spawn_file_actions_addchdir_np(&actions, folder.c_str()) != 0) {
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    return std::strerror(ENOMEM);
+  }
 
   // The signals that end the launcher wait until the handlers know the program.
   sigset_t ending, old;
@@ -296,8 +290,8 @@ std::string HostStartAndWait(const std::string& program, const std::vector<std::
   for (int signal : {SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, signal);
   sigprocmask(SIG_BLOCK, &ending, &old);
   pid_t child;
-  int error = posix_spawn(&child, program.c_str(), ownGroup ? &actions : nullptr, &attributes,
-                          argv.data(), environ);
+  int error = posix_spawn(&child, program.c_str(), ownGroup || inFolder ? &actions : nullptr,
+                          &attributes, argv.data(), environ);
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (error == 0) {

@@ -82,13 +82,15 @@ std::string SystemErrorText(DWORD error) {
 // Starts the program with this command line and waits for it; the console, the standard
 // handles and the environment are the launcher's. Its exit status is never looked at.
 // Returns "" once it has run, else the system's reason why it could not be started.
-std::string StartWithCommandLine(const std::string& program, const std::string& commandLine) {
+std::string StartWithCommandLine(const std::string& program, const std::string& commandLine,
+                                 const std::string& folder = {}) {
   std::wstring line = WideText(commandLine);
+  std::wstring directory = WideText(folder);
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION child = {};
   if (!CreateProcessW(WideText(program).c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                      nullptr, &startup, &child)) {
+                      directory.empty() ? nullptr : directory.c_str(), &startup, &child)) {
     return SystemErrorText(GetLastError());
   }
   WaitForSingleObject(child.hProcess, INFINITE);
@@ -248,8 +250,9 @@ bool HostGraphicalSessionMissing() {
   return false;
 }
 
-std::string HostStartAndWait(const std::string& program, const std::vector<std::string>& words) {
-  return StartWithCommandLine(program, WindowsCommandLine(words));
+std::string HostStartAndWait(const std::string& program, const std::vector<std::string>& words,
+                             const std::string& folder) {
+  return StartWithCommandLine(program, WindowsCommandLine(words), folder);
 }
 
 // cmd.exe reads its command line itself: the command is escaped so that nothing in it is

@@ -6,6 +6,7 @@
 
 #include "console/whole_number.h"
 #include "platform/fatal.h"
+#include "platform/files.h"
 #include "platform/text_file_host.h"
 
 namespace {
@@ -198,6 +199,8 @@ void CloseFile(TextFile& file) {
     return;
   }
   WriteOut(file);
+  // A new file may take its name in the working directory.
+  DirectoryListingChanged();
   HostCommit(file);
   ForgetOpenFile(file);
 }

@@ -11,6 +11,7 @@
 #include "platform/program_recorder.h"
 #include "support/host.h"
 #include "support/test_support.h"
+#include "support/wad_files.h"
 
 namespace {
 
@@ -272,18 +273,72 @@ TEST_F(ToolRunnerTest, WithoutDeusfDeutexMergesWithTheNamesAsSpelledOnDisk) {
   };
   WriteFile("bhrsprt0.wad", "PWAD");
   WriteFile("BHRFLAT0.WAD", "PWAD");
+  WriteFile("doom.wad", IwadBytes(IwadKind::Doom));
   program("deutex");
   Keys("xx");
   Run([] { ToolRunner(FindItem(Extras, 3)->step); });
   Run([] { ToolRunner(FindItem(Extras, 4)->step); });
-  EXPECT_EQ(programs, (std::vector<std::string>{"/C deutex -sprite -add bhrsprt0.wad DSP.WAD",
-                                                "/C deutex -flat -add BHRFLAT0.WAD dfl.wad"}));
+  // Started directly, by its full path, in the game directory that holds doom.wad.
+  const std::string deutex = (std::filesystem::current_path() / ProgramFileName("deutex")).string();
+  EXPECT_EQ(programs, (std::vector<std::string>{deutex + " -sprite -add bhrsprt0.wad DSP.WAD",
+                                                deutex + " -flat -add BHRFLAT0.WAD dfl.wad"}));
   // With deusf there, deusf does it, as on DOS.
   programs.clear();
   program("deusf");
   Keys("x");
   Run([] { ToolRunner(FindItem(Extras, 4)->step); });
   EXPECT_EQ(programs, std::vector<std::string>{"/C deusf -flat -add bhrflat0.wad dfl.wad"});
+}
+
+TEST_F(ToolRunnerTest, DeutexWithoutAnIwadThatPlaysTheAddOnRunsNothing) {
+  WriteFile(ProgramFileName("deutex"), "#!/bin/sh\n");
+  std::filesystem::permissions(dir / ProgramFileName("deutex"), std::filesystem::perms::owner_all);
+  struct Case {
+    const char* name;
+    const char* file;  // nullptr: no IWAD at all
+    std::string found;
+  };
+  const std::vector<Case> cases = {
+      {"only DOOM II", "doom2.wad", "Only doom2.wad (DOOM II) was found, in this directory."},
+      {"nothing", nullptr, "No IWAD was found here or where the source ports look for one."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir / "doom2.wad");
+    if (c.file) WriteFile(c.file, IwadBytes(IwadKind::Doom2));
+    StartHeadlessConsole();
+    programs.clear();
+    Keys("x");
+    EXPECT_EQ(Run([] { ToolRunner(FindItem(Extras, 4)->step); }), kReturned);
+    EXPECT_TRUE(programs.empty());
+    EXPECT_EQ(NoticeText(),
+              (std::vector<std::string>{
+                  c.found, "BHR needs DOOM, The Ultimate DOOM or Freedoom: Phase 1.",
+                  "Put doom.wad in this directory, or name its folder in DOOMWADDIR.", "",
+                  "deutex merges the add-on's graphics with the IWAD's: nothing was run."}))
+        << ScreenDump();
+    EXPECT_EQ(headless->next, 1u);
+  }
+}
+
+TEST_F(ToolRunnerTest, DeutexWithAnIwadFoundElsewhereGetsAScratchFolderThatGoesAfterwards) {
+  WriteFile(ProgramFileName("deutex"), "#!/bin/sh\n");
+  std::filesystem::permissions(dir / ProgramFileName("deutex"), std::filesystem::perms::owner_all);
+  std::filesystem::create_directory(dir / "wads");
+  WriteFile("wads/freedoom1.wad", IwadBytes(IwadKind::FreedoomPhase1));
+  WriteFile("bhrflat0.wad", "PWAD");
+  SetEnvironmentValue("DOOMWADDIR", (dir / "wads").string());
+  Keys("x");
+  Run([] { ToolRunner(FindItem(Extras, 4)->step); });
+  ASSERT_EQ(programs.size(), 1u);
+  const std::vector<std::string> words = SplitWords(programs[0]);
+  ASSERT_EQ(words.size(), 7u) << programs[0];
+  EXPECT_EQ(words[1], "-doom");
+  EXPECT_FALSE(std::filesystem::exists(words[2]));
+  const std::filesystem::path here = std::filesystem::current_path();
+  EXPECT_EQ(std::vector<std::string>(words.begin() + 3, words.end()),
+            (std::vector<std::string>{"-flat", "-add", (here / "bhrflat0.wad").string(),
+                                      (here / "dfl.wad").string()}));
 }
 
 TEST_F(ToolRunnerTest, WithNeitherMergeToolTheNoticeSaysWhatToInstall) {

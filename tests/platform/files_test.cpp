@@ -159,3 +159,82 @@ TEST_F(FilesTest, ExistenceAndNamesIgnoreCase) {
     EXPECT_EQ(ResolveDosName(c.name), c.resolved);
   }
 }
+
+TEST_F(FilesTest, EntriesByNamesIgnoringCaseInTheNamesOrder) {
+  fs::create_directory(dir / "wads");
+  for (const char* name : {"wads/Freedoom1.WAD", "wads/DOOM.WAD", "wads/other.wad"}) {
+    WriteFile(name, "x");
+  }
+  fs::create_directory(dir / "wads" / "doomu.wad");
+  const std::string_view names[] = {"doom.wad", "doomu.wad", "freedoom1.wad", "doom2.wad"};
+  // Whatever the entry is, a folder too: the caller looks at what it found.
+  EXPECT_EQ(EntriesNamed((dir / "wads").string(), names),
+            (std::vector<std::string>{"DOOM.WAD", "doomu.wad", "Freedoom1.WAD"}));
+  EXPECT_EQ(EntriesNamed("", names), std::vector<std::string>{});
+  WriteFile("Doom2.wad", "x");
+  EXPECT_EQ(EntriesNamed("", names), std::vector<std::string>{"Doom2.wad"});
+  EXPECT_EQ(EntriesNamed((dir / "missing").string(), names), std::vector<std::string>{});
+}
+
+TEST_F(FilesTest, BytesAreReadOnlyFromAWholeRegularFile) {
+  WriteFile("data.bin", "0123456789");
+  fs::create_directory(dir / "folder.wad");
+  struct Case {
+    const char* name;
+    const char* path;
+    uint64_t offset;
+    uint64_t size;
+    bool read;
+    const char* bytes;
+  };
+  const std::vector<Case> cases = {
+      {"the start", "data.bin", 0, 4, true, "0123"},
+      {"the middle", "data.bin", 3, 5, true, "34567"},
+      {"up to the end", "data.bin", 6, 4, true, "6789"},
+      {"nothing at the end", "data.bin", 10, 0, true, ""},
+      {"past the end", "data.bin", 8, 3, false, ""},
+      {"starting beyond the end", "data.bin", 11, 0, false, ""},
+      {"a folder", "folder.wad", 0, 0, false, ""},
+      {"a missing file", "none.wad", 0, 0, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = "before";
+    uint64_t size = 99;
+    EXPECT_EQ(ReadFileBytes(c.path, c.offset, c.size, bytes, size), c.read);
+    if (c.read) {
+      EXPECT_EQ(bytes, c.bytes);
+      EXPECT_EQ(size, 10u);
+    }
+  }
+}
+
+TEST_F(FilesTest, AScratchFolderHoldsTheFileUnderItsNewNameAndGoesWhole) {
+  fs::create_directory(dir / "wads");
+  WriteFile("wads/freedoom1.wad", "IWAD content");
+  std::string failure;
+  const std::string folder = MakeScratchFolderWith("doom.wad", "wads/freedoom1.wad", failure);
+  ASSERT_NE(folder, "") << failure;
+  EXPECT_EQ(failure, "");
+  EXPECT_TRUE(fs::path(folder).is_absolute());
+  EXPECT_NE(fs::path(folder).parent_path(), dir);
+  std::string bytes;
+  uint64_t size = 0;
+  EXPECT_TRUE(ReadFileBytes(PathInFolder(folder, "doom.wad"), 0, 12, bytes, size));
+  EXPECT_EQ(bytes, "IWAD content");
+  RemoveScratchFolder(folder);
+  EXPECT_FALSE(fs::exists(folder));
+  // The file it stood for stays.
+  EXPECT_EQ(ReadFile("wads/freedoom1.wad"), "IWAD content");
+}
+
+TEST_F(FilesTest, PathsInFoldersAndFromTheRoot) {
+  EXPECT_EQ(PathInFolder("", "doom.wad"), "doom.wad");
+  EXPECT_EQ(LeafOfPath(PathInFolder("wads", "doom.wad")), "doom.wad");
+  EXPECT_EQ(FolderOfPath(PathInFolder("wads", "doom.wad")), "wads");
+  EXPECT_EQ(FolderOfPath("doom.wad"), "");
+  EXPECT_EQ(LeafOfPath("doom.wad"), "doom.wad");
+  EXPECT_EQ(fs::path(FullPath("doom.wad")), fs::current_path() / "doom.wad");
+  const std::string full = FullPath("doom.wad");
+  EXPECT_EQ(FullPath(full), full);
+}

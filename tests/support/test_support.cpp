@@ -48,6 +48,16 @@ void LauncherTest::SetUp() {
   const char* path = std::getenv("PATH");
   previousPath = path ? path : "";
   SetEnvironmentValue("PATH", PathWithoutGames(previousPath));
+  // Nor are the machine's IWADs (Freedoom in /usr/share/games/doom): a test that wants one
+  // names the place.
+  for (const char* name : {"DOOMWADDIR", "DOOMWADPATH", "XDG_DATA_HOME", "XDG_DATA_DIRS"}) {
+    const char* value = std::getenv(name);
+    previousIwadPlaces[name] = value ? std::optional<std::string>(value) : std::nullopt;
+    RemoveEnvironmentValue(name);
+  }
+  const std::string nowhere = (dir / "no-such-folder").string();
+  SetEnvironmentValue("XDG_DATA_HOME", nowhere);
+  SetEnvironmentValue("XDG_DATA_DIRS", nowhere);
   headless = &StartHeadlessConsole();
   GiveStartValues();
   programs.clear();
@@ -58,6 +68,13 @@ void LauncherTest::TearDown() {
   RecordOutsidePrograms(nullptr);
   UseSystemGamesFolder();
   SetEnvironmentValue("PATH", previousPath);
+  for (const auto& [name, value] : previousIwadPlaces) {
+    if (value) {
+      SetEnvironmentValue(name, *value);
+    } else {
+      RemoveEnvironmentValue(name);
+    }
+  }
   EndSearch(launcher.searchRecord);
   fs::current_path(previousDir);
   std::error_code ignored;

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -72,6 +74,8 @@ class LauncherTest : public ::testing::Test {
   std::filesystem::path dir;          // the working directory of the test
   std::filesystem::path previousDir;  // restored afterwards
   std::string previousPath;           // PATH, restored afterwards
+  // The variables that say where the ports look for an IWAD, restored afterwards.
+  std::map<std::string, std::optional<std::string>> previousIwadPlaces;
   std::vector<std::string> programs;  // parameter texts handed to the command interpreter
   HeadlessConsole* headless = nullptr;
   std::string refusal;  // the reason of the last refusal Run saw
