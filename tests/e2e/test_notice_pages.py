@@ -15,7 +15,7 @@ ENGINE = "/usr/games/crispy-doom"
 PWADS = ["M%d.WAD" % n for n in range(1, 31)]
 MORE = "More: any key   Esc: close"
 MISSING = ["%s missing, left out" % name for name in PWADS]
-FIRST_PAGE = (["Engine: crispy-doom (%s)" % ENGINE, "", ENGINE, ""] + MISSING[:16]
+FIRST_PAGE = (["Engine: crispy-doom (%s) (F8 to change)" % ENGINE, "", ENGINE, ""] + MISSING[:16]
               + ["", MORE])
 LAST_PAGE = MISSING[16:] + ["", "Length: %d characters" % len(ENGINE)]
 
