@@ -7,6 +7,7 @@
 
 #include "actions/engine.h"
 #include "actions/engine_choice.h"
+#include "actions/iwad.h"
 #include "actions/network.h"
 #include "actions/notices.h"
 #include "actions/settings.h"
@@ -132,7 +133,8 @@ bool CommandLineCanRun() {
 std::vector<std::string> EngineRows() {
   const std::string name =
       launcher.engine ? std::string(launcher.engine->name) : FinalProgramName(launcher.enginePath);
-  return NoticeWidthRows("Engine: " + name + " (" + launcher.enginePath + ") (F8 to change)");
+  // One row, which the notice wraps at its blanks.
+  return {"Engine: " + name + " (" + launcher.enginePath + ") (F8 to change)"};
 }
 
 // The engine's own line for this game: a source port gets the line it understands, started
@@ -147,10 +149,17 @@ bool ChooseEngineLine() {
   if (ManyPlayers()) {
     ChooseNetworkRole();
     if (launcher.networkRole == NetworkRole::None) return false;
-    launcher.gamePieces = BuildGamePieces();
   }
+  // A port is told the IWAD, found where the ports look, so that it plays the add-on's game.
+  if (launcher.engine) FindIwad();
+  launcher.gamePieces = BuildGamePieces();
   BuildEngineLine();
   return true;
+}
+
+// Whether a source port plays, started directly: it is told the IWAD, and F9 names it.
+bool PortPlays() {
+  return launcher.engine && launcher.engineDirect;
 }
 
 // One notice row for each piece the line needs that is not there: the program it starts
@@ -198,6 +207,12 @@ bool MissingPiecesAccepted() {
   std::vector<std::string> rows = MissingPieces();
   if (!rows.empty()) rows.insert(rows.begin(), "Missing for this game:");
   AddChosenEngineGone(rows);
+  // The port would choose an IWAD of its own, which may not play the add-on.
+  if (PortPlays() && launcher.iwadPath.empty()) {
+    if (!rows.empty()) rows.push_back("");
+    const std::vector<std::string> iwad = IwadMissingRows();
+    rows.insert(rows.end(), iwad.begin(), iwad.end());
+  }
   // A port opens a window of its own: without a display it may have none to open.
   if (launcher.engine && launcher.engineDirect && GraphicalSessionMissing()) {
     if (!rows.empty()) rows.push_back("");
@@ -219,6 +234,8 @@ bool MissingPiecesAccepted() {
 
 void BuildGameCommandLine(CommandLineMode mode) {
   SaveSettings(launcher.settingsFileName);
+  // Every check of the launch reads the game directory once.
+  DirectoryListingHold listing;
   ComposeGameCommandLine();
   if (mode != CommandLineMode::Launch && mode != CommandLineMode::BatchFile) return;
   if (!CommandLineCanRun()) return;
@@ -239,6 +256,7 @@ void BuildGameCommandLine(CommandLineMode mode) {
 }
 
 void ShowGameCommandLine() {
+  DirectoryListingHold listing;
   ComposeGameCommandLine();
   if (!CommandLineCanRun()) return;
   if (!ChooseEngineLine()) return;
@@ -248,6 +266,9 @@ void ShowGameCommandLine() {
     // The engine, this player's part in a network game, the line as the engine receives it,
     // and what was changed for it.
     rows = EngineRows();
+    if (PortPlays()) {
+      rows.push_back(IwadRowText());
+    }
     if (launcher.networkRole != NetworkRole::None) rows.push_back(NetworkRoleText());
     rows.push_back("");
     line.clear();

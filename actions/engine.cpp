@@ -43,11 +43,14 @@ std::string FileArgument(std::string_view name) {
   return onDisk;
 }
 
-// The option as the port spells it, with its values; a row when the port is never given it.
+// The option as the port spells it, with its values, and the piece's row; a row when the port
+// is never given an option of the DOS line. An option of the ports' own that this port does
+// not take is no change of the DOS line: it goes without a row.
 void AddOption(const Engine& engine, const GamePiece& piece) {
   const std::string_view spelling = PortSpelling(engine, piece.option);
   if (spelling.empty()) {
-    launcher.engineChanges.push_back(std::string(NameOf(piece.option).dos) + " left out");
+    const std::string_view dos = NameOf(piece.option).dos;
+    if (!dos.empty()) launcher.engineChanges.push_back(std::string(dos) + " left out");
     return;
   }
   launcher.engineLine.emplace_back(spelling);
@@ -55,6 +58,7 @@ void AddOption(const Engine& engine, const GamePiece& piece) {
     if (!value.empty()) launcher.engineLine.push_back(value);
   }
   if (piece.number) launcher.engineLine.push_back(NumberFor(engine, piece));
+  if (!piece.row.empty()) launcher.engineChanges.push_back(piece.row);
 }
 
 // Why a file the user chose is not given to the port, or "" when it is: a merge tool's input
@@ -68,7 +72,10 @@ std::string WhyLeftOut(const GamePiece& piece, const std::vector<std::string>& g
     }
   }
   if (piece.role != FileRole::UserPwad) return {};
-  if (UpperDosName(kGameIwad) == name) return name + " is the IWAD: left out";
+  if (!launcher.iwadPath.empty() && FolderOfPath(launcher.iwadPath).empty() &&
+      UpperDosName(launcher.iwadPath) == name) {
+    return name + " is the IWAD: left out";
+  }
   if (std::find(given.begin(), given.end(), name) == given.end()) return {};
   for (const MenuItem& item : menuItems) {
     for (std::string_view file : item.files) {
@@ -81,9 +88,10 @@ std::string WhyLeftOut(const GamePiece& piece, const std::vector<std::string>& g
 }
 
 // The port's arguments from the game's pieces: a file the game loads as the directory spells
-// it (a missing one left out with a row, and no -file without names); the IWAD by its name on
-// disk where that is not doom.wad (dsda-doom finds it only then, and would play another IWAD of
-// the system's); the add-on's patch where the directory has it. A joining player is given only
+// it (a missing one left out with a row, and no -file without names); the IWAD the launcher
+// found, named with -iwad, so that no port plays another IWAD of the system's (dsda-doom finds
+// none but a lower-case doom.wad by itself, chocolate-doom picks DOOM II); the add-on's patch
+// where the directory has it. A joining player is given only
 // the way to the host and the files, which both sides must load alike: the host's game
 // options rule.
 void BuildPortLine(const Engine& engine) {
@@ -111,13 +119,14 @@ void BuildPortLine(const Engine& engine) {
       } else {
         launcher.engineChanges.push_back(UpperDosName(piece.text) + " missing, left out");
       }
+    } else if (piece.role == FileRole::Iwad) {
+      // Found where the ports look: a path as it is, or a name of the game directory.
+      launcher.engineLine.emplace_back(PortSpelling(engine, GameOption::Iwad));
+      launcher.engineLine.push_back(FolderOfPath(piece.text).empty() ? FileArgument(piece.text)
+                                                                     : piece.text);
     } else if (piece.kind == PieceKind::File) {
-      const bool spelledOtherwise = piece.role == FileRole::Iwad;
       if (!FileExists(piece.text)) continue;
-      const std::string onDisk = ResolveDosName(piece.text);
-      if (spelledOtherwise && onDisk == piece.text) continue;
-      const GameOption option = piece.role == FileRole::Iwad ? GameOption::Iwad : GameOption::Deh;
-      launcher.engineLine.emplace_back(PortSpelling(engine, option));
+      launcher.engineLine.emplace_back(PortSpelling(engine, GameOption::Deh));
       launcher.engineLine.push_back(FileArgument(piece.text));
     } else if (piece.kind == PieceKind::Option && (!joining || piece.networkPart)) {
       AddOption(engine, piece);

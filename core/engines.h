@@ -32,7 +32,8 @@ enum class GameOption : uint8_t {
   Host,   // waits for the players (never -server, which also registers the game on the internet)
   Nodes,  // how many players the host waits for
   Connect,
-  FindHost,  // finds a host on the local network
+  FindHost,   // finds a host on the local network
+  CompLevel,  // the compatibility level, for the ports that play in a mode of their own
 };
 
 // Where the DOS line puts its blank beside the option: the start map's options come first,
@@ -64,6 +65,7 @@ inline constexpr GameOptionName kGameOptionNames[] = {
     {GameOption::Nodes,      "",            DosGap::Before, "-nodes"},
     {GameOption::Connect,    "",            DosGap::Before, "-connect"},
     {GameOption::FindHost,   "",            DosGap::Before, "-autojoin"},
+    {GameOption::CompLevel,  "",            DosGap::Before, ""},
 };
 // clang-format on
 
@@ -77,7 +79,7 @@ constexpr const GameOptionName& NameOf(GameOption option) {
 static_assert(
     [] {
       for (int o = static_cast<int>(GameOption::DevParm);
-           o <= static_cast<int>(GameOption::FindHost); ++o) {
+           o <= static_cast<int>(GameOption::CompLevel); ++o) {
         if (NameOf(static_cast<GameOption>(o)).option != static_cast<GameOption>(o)) return false;
       }
       return true;
@@ -119,6 +121,10 @@ inline constexpr OptionRange kDsdaRanges[] = {
 inline constexpr OptionRange kWoofRanges[] = {
     {GameOption::Timer, 0, INT_MAX}, {GameOption::Turbo, 10, 400}, {GameOption::Skill, 1, 5}};
 
+// dsda-doom and woof play a vanilla add-on in a modern mode of their own unless told the game's
+// compatibility level (numbers both take; dsda-doom takes no names).
+inline constexpr OptionSpelling kCompLevelSpelling[] = {{GameOption::CompLevel, "-complevel"}};
+
 }  // namespace engines_detail
 
 // In the order in which a port is looked for when no "doom" is found.
@@ -129,8 +135,9 @@ inline constexpr Engine engines[] = {
     {.name = "crispy-doom", .package = "crispy-doom", .ranges = engines_detail::kVanillaRanges,
      .networkPlay = true, .autojoin = true},
     {.name = "woof", .package = "woof-doom", .ranges = engines_detail::kWoofRanges,
-     .networkPlay = true, .autojoin = true},
-    {.name = "dsda-doom", .package = "dsda-doom", .ranges = engines_detail::kDsdaRanges},
+     .spellings = engines_detail::kCompLevelSpelling, .networkPlay = true, .autojoin = true},
+    {.name = "dsda-doom", .package = "dsda-doom", .ranges = engines_detail::kDsdaRanges,
+     .spellings = engines_detail::kCompLevelSpelling},
 };
 // clang-format on
 

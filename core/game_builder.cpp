@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/iwad_kinds.h"
 #include "core/launcher_state.h"
 #include "core/menu_items.h"
 
@@ -175,8 +176,20 @@ std::vector<GamePiece> BuildGamePieces() {
     program.text = kGameProgram;
     pieces.push_back(program);
   }
-  pieces.push_back(FilePiece(FileRole::Iwad, kGameIwad, Goes::PortOnly));
+  // The IWAD found where the ports look, which plays the add-on, and the game's compatibility
+  // level for the ports that ask for it.
+  if (!launcher.iwadPath.empty()) {
+    pieces.push_back(FilePiece(FileRole::Iwad, launcher.iwadPath, Goes::PortOnly));
+  }
   AddNetworkPart(pieces);
+  if (const IwadKindRow* iwad = IwadKindRowOf(launcher.iwadKind); iwad && iwad->compLevel > 0) {
+    GamePiece level = OptionPiece(GameOption::CompLevel);
+    level.goes = Goes::PortOnly;
+    level.number = iwad->compLevel;
+    level.row =
+        "complevel " + std::to_string(iwad->compLevel) + ": plays as " + std::string(iwad->playsAs);
+    pieces.push_back(level);
+  }
   AddStartMap(pieces);
   bool fileList = false;
   auto startFileList = [&] {

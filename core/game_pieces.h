@@ -43,5 +43,6 @@ struct GamePiece {
   std::vector<std::string> values;  // Option: its words ("2", "8" for -warp)
   std::optional<int32_t> number;    // Option: the typed number after it
   bool networkPart = false;         // Option: this player's part in a port's network game
+  std::string row;                  // the row F9 shows when a port is given the piece ("" for none)
   bool operator==(const GamePiece&) const = default;
 };

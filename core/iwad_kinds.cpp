@@ -15,13 +15,6 @@ bool NonNegative(uint32_t value) {
   return value <= 0x7fffffffu;
 }
 
-const IwadKindRow* RowOf(IwadKind kind) {
-  for (const IwadKindRow& row : iwadKinds) {
-    if (row.kind == kind) return &row;
-  }
-  return nullptr;
-}
-
 // The lumps the identification looks at, as flags.
 enum Lump : unsigned { Map01 = 1, Freedoom = 2, E1M1 = 4, E2M1 = 8, E3M1 = 16, E4M1 = 32 };
 struct NamedLump {
@@ -47,19 +40,26 @@ bool NameIs(std::string_view field, std::string_view name) {
 
 }  // namespace
 
+const IwadKindRow* IwadKindRowOf(IwadKind kind) {
+  for (const IwadKindRow& row : iwadKinds) {
+    if (row.kind == kind) return &row;
+  }
+  return nullptr;
+}
+
 std::string_view IwadKindName(IwadKind kind) {
-  const IwadKindRow* row = RowOf(kind);
+  const IwadKindRow* row = IwadKindRowOf(kind);
   return row ? row->name : std::string_view();
 }
 
 bool IwadPlaysAddOn(IwadKind kind) {
-  const IwadKindRow* row = RowOf(kind);
+  const IwadKindRow* row = IwadKindRowOf(kind);
   return row && row->playsAddOn;
 }
 
 bool IwadKindBefore(IwadKind a, IwadKind b) {
-  const IwadKindRow* first = RowOf(a);
-  const IwadKindRow* second = RowOf(b);
+  const IwadKindRow* first = IwadKindRowOf(a);
+  const IwadKindRow* second = IwadKindRowOf(b);
   return first && (!second || first < second);
 }
 

@@ -22,14 +22,19 @@ struct IwadKindRow {
   IwadKind kind;
   std::string_view name;  // as the user reads it: "The Ultimate DOOM"
   bool playsAddOn;
+  // The compatibility level that plays the add-on as this game on the ports that ask for one
+  // (dsda-doom and woof number them alike: 2 DOOM 1.9, 3 The Ultimate DOOM), and the game it
+  // plays as; 0 where none is given.
+  int compLevel = 0;
+  std::string_view playsAs = {};
 };
 
 // The kinds in the order in which they are named when none plays the add-on: the closer to
 // what the add-on needs, the earlier.
 inline constexpr IwadKindRow iwadKinds[] = {
-    {IwadKind::Doom, "DOOM", true},
-    {IwadKind::UltimateDoom, "The Ultimate DOOM", true},
-    {IwadKind::FreedoomPhase1, "Freedoom: Phase 1", true},
+    {IwadKind::Doom, "DOOM", true, 2, "DOOM"},
+    {IwadKind::UltimateDoom, "The Ultimate DOOM", true, 3, "The Ultimate DOOM"},
+    {IwadKind::FreedoomPhase1, "Freedoom: Phase 1", true, 3, "The Ultimate DOOM"},
     {IwadKind::SharewareDoom, "shareware DOOM", false},
     {IwadKind::Doom2, "DOOM II", false},
     {IwadKind::FreedoomPhase2, "Freedoom: Phase 2", false},
@@ -44,6 +49,8 @@ inline constexpr std::string_view kIwadFileNames[] = {
 
 // "" for None.
 std::string_view IwadKindName(IwadKind kind);
+// The kind's row; nullptr for None.
+const IwadKindRow* IwadKindRowOf(IwadKind kind);
 bool IwadPlaysAddOn(IwadKind kind);
 // Whether `a` is nearer to what the add-on needs than `b` (None is nearest to nothing).
 bool IwadKindBefore(IwadKind a, IwadKind b);

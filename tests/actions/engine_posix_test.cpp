@@ -12,6 +12,7 @@
 #include "platform/process_seam.h"
 #include "support/host.h"
 #include "support/test_support.h"
+#include "support/wad_files.h"
 
 namespace fs = std::filesystem;
 
@@ -102,25 +103,30 @@ TEST_F(EngineChoiceTest, AnInterpreterOfTheUsersOwnKeepsTheDosLineButEngineStart
   RemoveEnvironmentValue("COMSPEC");
 }
 
-TEST_F(EngineChoiceTest, APortIsGivenTheIwadWhereTheDirectorySpellsItOtherwise) {
-  // dsda-doom finds doom.wad only in lower case; with DOOM.WAD, as DOS names it, it would play
-  // another IWAD of the system's. Another program keeps the DOS line.
+TEST_F(EngineChoiceTest, APortIsGivenTheIwadFoundByItsNameOnDisk) {
+  // dsda-doom finds doom.wad only in lower case, and chocolate-doom picks an IWAD of its own:
+  // every port is told the IWAD that plays the add-on, as the directory spells it, and the
+  // ports that play in a mode of their own its game's level. Another program keeps the DOS
+  // line.
   struct Case {
     const char* iwad;     // on disk, or none
+    IwadKind kind;        // what it holds
     const char* program;  // given with --engine
     const char* added;    // after the program
   };
   const Case cases[] = {
-      {nullptr, "games/dsda-doom", ""},
-      {"doom.wad", "games/dsda-doom", ""},
-      {"DOOM.WAD", "games/dsda-doom", " -iwad DOOM.WAD"},
-      {"Doom.Wad", "games/woof", " -iwad Doom.Wad"},
-      {"DOOM.WAD", "games/mygame", " -file"},
+      {nullptr, IwadKind::None, "games/dsda-doom", ""},
+      {"doom.wad", IwadKind::Doom, "games/dsda-doom", " -iwad doom.wad -complevel 2"},
+      {"DOOM.WAD", IwadKind::UltimateDoom, "games/dsda-doom", " -iwad DOOM.WAD -complevel 3"},
+      {"Doom.Wad", IwadKind::FreedoomPhase1, "games/woof", " -iwad Doom.Wad -complevel 3"},
+      {"DOOM.WAD", IwadKind::Doom, "games/chocolate-doom", " -iwad DOOM.WAD"},
+      {"doom.wad", IwadKind::Doom2, "games/chocolate-doom", ""},
+      {"DOOM.WAD", IwadKind::Doom, "games/mygame", " -file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.iwad ? c.iwad : "no IWAD") + ", " + c.program);
     for (const char* name : {"doom.wad", "DOOM.WAD", "Doom.Wad"}) fs::remove(dir / name);
-    if (c.iwad) WriteFile(c.iwad, "IWAD");
+    if (c.iwad) WriteFile(c.iwad, IwadBytes(c.kind));
     Program(c.program);
     launcher.engineProgram = At(c.program);
     EXPECT_EQ(Launched(), At(c.program) + c.added);

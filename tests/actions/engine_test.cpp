@@ -11,6 +11,7 @@
 #include "core/start_values.h"
 #include "support/host.h"
 #include "support/test_support.h"
+#include "support/wad_files.h"
 
 namespace fs = std::filesystem;
 
@@ -155,9 +156,8 @@ TEST_F(EngineTest, ANameLikeAnOptionReachesThePortAsAFile) {
 // A port loads each file once, and never a merge tool's input unmerged (chocolate-doom stops
 // on the sprites and crashes on the flats); the DOS line keeps every name as chosen.
 TEST_F(EngineTest, APortLoadsEachFileOnceAndNoMergeInput) {
-  for (const char* name : {"A.WAD", "BHRSPRT0.WAD", "bhrflat0.wad", "doom.wad"}) {
-    WriteFile(name, "PWAD");
-  }
+  for (const char* name : {"A.WAD", "BHRSPRT0.WAD", "bhrflat0.wad"}) WriteFile(name, "PWAD");
+  WriteFile("doom.wad", IwadBytes(IwadKind::Doom));
   launcher.patchSprites = 1;
   launcher.extraPwads = " BHRSPRT0.WAD A.WAD BHRFLAT0.WAD a.wad DSP.WAD DOOM.WAD";
   GivePort("chocolate-doom");

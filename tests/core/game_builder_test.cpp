@@ -32,7 +32,8 @@ std::string Described(const GamePiece& piece) {
       break;
   }
   text += piece.networkPart ? "network " : "";
-  text += NameOf(piece.option).dos.empty() ? NameOf(piece.option).port : NameOf(piece.option).dos;
+  const GameOptionName& name = NameOf(piece.option);
+  text += !name.dos.empty() ? name.dos : !name.port.empty() ? name.port : "-complevel";
   for (const std::string& value : piece.values) text += " " + value;
   if (piece.number) text += " =" + std::to_string(*piece.number);
   return text;
@@ -58,7 +59,7 @@ TEST_F(GamePiecesTest, TheChoicesMakeTheGamesPieces) {
   const std::vector<Case> cases = {
       {"nothing chosen",
        [](LauncherState&) {},
-       {"program doom", "port iwad doom.wad", "dos file list", "port deh bhr19.deh"}},
+       {"program doom", "dos file list", "port deh bhr19.deh"}},
       {"a fixed level, switches and numbers in rank order, patches in theirs",
        [](LauncherState& s) {
          s.mapPick[2] = s.respawn = s.noMonsters = s.turboOn = s.skillOn = 1;
@@ -66,9 +67,9 @@ TEST_F(GamePiecesTest, TheChoicesMakeTheGamesPieces) {
          s.turboValue = 70000;  // the number as it stands: the lines make it 16 bits
          s.skillValue = 4;
        },
-       {"program doom", "port iwad doom.wad", "-devparm", "-warp 2 8", "-nomonsters", "-respawn",
-        "-turbo =70000", "-skill =4", "dos file list", "patch dlv.wad", "patch dfl.wad",
-        "patch dfx.wad", "port deh bhr19.deh"}},
+       {"program doom", "-devparm", "-warp 2 8", "-nomonsters", "-respawn", "-turbo =70000",
+        "-skill =4", "dos file list", "patch dlv.wad", "patch dfl.wad", "patch dfx.wad",
+        "port deh bhr19.deh"}},
       {"a typed start map and the user's PWADs, typed and one by one",
        [](LauncherState& s) {
          s.mapPick[1] = 1;
@@ -76,19 +77,33 @@ TEST_F(GamePiecesTest, TheChoicesMakeTheGamesPieces) {
          s.mapText = "7";
          s.extraPwads = " A.WAD  -WARP.WAD @B.WAD";
        },
-       {"program doom", "port iwad doom.wad", "-devparm", "-warp 3 7", "dos file list",
+       {"program doom", "-devparm", "-warp 3 7", "dos file list",
         "dos typed \" A.WAD  -WARP.WAD @B.WAD\"", "port pwad A.WAD", "port pwad -WARP.WAD",
         "port pwad @B.WAD", "port deh bhr19.deh"}},
+      {"the IWAD found and the compatibility level of its game, for the ports",
+       [](LauncherState& s) {
+         s.iwadPath = "/usr/share/games/doom/freedoom1.wad";
+         s.iwadKind = IwadKind::FreedoomPhase1;
+       },
+       {"program doom", "port iwad /usr/share/games/doom/freedoom1.wad", "port -complevel =3",
+        "dos file list", "port deh bhr19.deh"}},
+      {"an IWAD of DOOM plays as DOOM",
+       [](LauncherState& s) {
+         s.iwadPath = "DOOM.WAD";
+         s.iwadKind = IwadKind::Doom;
+       },
+       {"program doom", "port iwad DOOM.WAD", "port -complevel =2", "dos file list",
+        "port deh bhr19.deh"}},
       {"\"0\" in the file stands for no PWADs",
        [](LauncherState& s) { s.extraPwads = "0"; },
-       {"program doom", "port iwad doom.wad", "dos file list", "port deh bhr19.deh"}},
+       {"program doom", "dos file list", "port deh bhr19.deh"}},
       {"the modem answers: the driver's words are the DOS line's, the game type goes on",
        [](LauncherState& s) {
          s.players[1] = 0;
          s.players[2] = s.connectModem = s.modemWait = s.comPort[2] = s.gameDeathMatch = 1;
        },
-       {"program sersetup", "dos driver -com2", "dos driver -wait -answer", "port iwad doom.wad",
-        "-altdeath", "dos file list", "port deh bhr19.deh"}},
+       {"program sersetup", "dos driver -com2", "dos driver -wait -answer", "-altdeath",
+        "dos file list", "port deh bhr19.deh"}},
       {"IPX for three, hosting on a port",
        [](LauncherState& s) {
          s.players[1] = 0;
@@ -96,9 +111,8 @@ TEST_F(GamePiecesTest, TheChoicesMakeTheGamesPieces) {
          s.networkRole = NetworkRole::Host;
          s.networkPlayers = 3;
        },
-       {"program ipxsetup", "dos driver -nodes 3", "port iwad doom.wad",
-        "port network -privateserver", "port network -nodes 3", "dos file list",
-        "port deh bhr19.deh"}},
+       {"program ipxsetup", "dos driver -nodes 3", "port network -privateserver",
+        "port network -nodes 3", "dos file list", "port deh bhr19.deh"}},
       {"the modem calls an address, joining on a port",
        [](LauncherState& s) {
          s.players[1] = 0;
@@ -108,20 +122,21 @@ TEST_F(GamePiecesTest, TheChoicesMakeTheGamesPieces) {
          s.timerOn = 1;
          s.timerValue = 20;
        },
-       {"program sersetup", "dos driver -dial 10.0.0.5:2400", "port iwad doom.wad",
-        "port network -connect 10.0.0.5:2400", "-timer =20", "dos file list",
-        "port deh bhr19.deh"}},
+       {"program sersetup", "dos driver -dial 10.0.0.5:2400", "port network -connect 10.0.0.5:2400",
+        "-timer =20", "dos file list", "port deh bhr19.deh"}},
       {"several players without a connection type: no program",
        [](LauncherState& s) {
          s.players[1] = 0;
          s.players[4] = s.gameOldDeathMatch = 1;
        },
-       {"program ", "port iwad doom.wad", "-deathmatch", "dos file list", "port deh bhr19.deh"}},
+       {"program ", "-deathmatch", "dos file list", "port deh bhr19.deh"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     GiveStartValues();
     launcher.networkRole = NetworkRole::None;
+    launcher.iwadPath.clear();
+    launcher.iwadKind = IwadKind::None;
     c.choose(launcher);
     EXPECT_EQ(DescribedPieces(), c.pieces);
   }
