@@ -303,6 +303,7 @@ void BuildGameCommandLine(CommandLineMode mode) {
   if (mode == CommandLineMode::Launch) {
     if (!ChooseEngineLine()) return;
     if (!MissingPiecesAccepted()) return;
+    if (!HostNoticeAccepted()) return;
     SetBackColour(Black);
     ClearScreen();
     if (launcher.engineDirect) {
@@ -326,7 +327,8 @@ void ShowGameCommandLine() {
     // The engine, this player's part in a network game, the line as the engine receives it,
     // and what was changed for it.
     rows = EngineRows();
-    if (launcher.networkRole != NetworkRole::None) rows.push_back(NetworkRoleText());
+    const std::vector<std::string> role = NetworkRoleRows();
+    rows.insert(rows.end(), role.begin(), role.end());
     rows.push_back("");
     line.clear();
     for (const std::string& word : launcher.engineLine) line += (line.empty() ? "" : " ") + word;

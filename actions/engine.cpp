@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/network.h"
 #include "core/engines.h"
 #include "core/file_names.h"
 #include "core/launcher_state.h"
@@ -107,16 +108,8 @@ void BuildEngineLine() {
   // A host waits for the players; a joining player's line has only the way to the host and the
   // files, which both sides must load alike: the host's game options rule.
   const NetworkRole role = launcher.networkRole;
-  if (role == NetworkRole::Host) {
-    launcher.engineLine.insert(launcher.engineLine.end(),
-                               {std::string(kHostOption), std::string(kNodesOption),
-                                std::to_string(launcher.networkPlayers)});
-  } else if (role == NetworkRole::Join) {
-    launcher.engineLine.insert(launcher.engineLine.end(),
-                               {std::string(kJoinOption), launcher.phoneNumber});
-  } else if (role == NetworkRole::FindHost) {
-    launcher.engineLine.emplace_back(kFindHostOption);
-  }
+  const std::vector<std::string> part = NetworkRoleOptions();
+  launcher.engineLine.insert(launcher.engineLine.end(), part.begin(), part.end());
   const bool joining = role == NetworkRole::Join || role == NetworkRole::FindHost;
   for (size_t at = 1; at < words.size();) {
     const std::string& word = words[at];

@@ -20,6 +20,7 @@ struct Engine {
   std::span<const OptionRange> ranges;
   bool networkPlay;  // hosts with -privateserver -nodes N, joins with -connect ADDRESS
   bool autojoin;     // finds a host on the local network with -autojoin
+  bool lanSearch;    // lists the games on the local network with -localsearch
 };
 
 namespace engines_detail {
@@ -38,10 +39,10 @@ inline constexpr OptionRange kWoofRanges[] = {
 
 // In the order in which a port is looked for when no "doom" is found.
 inline constexpr Engine engines[] = {
-    {"chocolate-doom", engines_detail::kVanillaRanges, true, true},
-    {"crispy-doom", engines_detail::kVanillaRanges, true, true},
-    {"woof", engines_detail::kWoofRanges, true, true},
-    {"dsda-doom", engines_detail::kDsdaRanges, false, false},
+    {"chocolate-doom", engines_detail::kVanillaRanges, true, true, true},
+    {"crispy-doom", engines_detail::kVanillaRanges, true, true, true},
+    {"woof", engines_detail::kWoofRanges, true, true, false},
+    {"dsda-doom", engines_detail::kDsdaRanges, false, false, false},
 };
 
 // Options of the DOS game that no port is given: -devparm, which none needs for -warp and on

@@ -85,6 +85,8 @@ struct LauncherState {
   std::vector<std::string> engineChanges;  // what was changed for the port, a row each
   NetworkRole networkRole;                 // a network game on a port: host, join or find the host
   SmallInt networkPlayers;                 // the players a host waits for
+  Number networkPort;                      // the UDP port a host waits on, or a search looks at
+  std::string networkAddress;  // the host a joining player connects to, with :PORT if any
 
   // Document viewer.
   SmallInt docPage;
