@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "actions/command_line.h"
+#include "app/arguments.h"
+#include "core/engines.h"
 #include "core/launcher_state.h"
 #include "core/start_values.h"
 #include "platform/console_backend.h"
@@ -733,4 +735,36 @@ TEST_F(NetworkTest, ASearchThatFindsNothingSaysWhatToCheck) {
       }
     }
   }
+}
+
+TEST(NetworkHelpTest, TheHelpNamesThePortsAsTheTableDoes) {
+  // The names in --help's network part: those with network play, then those that list the
+  // games they find, and the one that joins the first.
+  std::vector<std::string> playing, searching, joining;
+  for (const Engine& engine : engines) {
+    if (engine.networkPlay) playing.emplace_back(engine.name);
+    if (engine.lanSearch) searching.emplace_back(engine.name);
+    if (engine.networkPlay && !engine.lanSearch) joining.emplace_back(engine.name);
+  }
+  ASSERT_EQ(playing.size(), 3u);
+  ASSERT_EQ(searching.size(), 2u);
+  ASSERT_EQ(joining.size(), 1u);
+  std::ostringstream out, err;
+  std::string engineProgram;
+  const char* argv[] = {"bhrstart", "--help"};
+  ASSERT_EQ(AnswerArguments(2, argv, out, err, engineProgram), 0);
+  std::string help = out.str();
+  // The text as one line, its blanks and line breaks each one blank.
+  std::string text;
+  for (char c : help) {
+    if ((c == ' ' || c == '\n') && (text.empty() || text.back() == ' ')) continue;
+    text += c == '\n' ? ' ' : c;
+  }
+  EXPECT_NE(text.find("Network play (" + playing[0] + ", " + playing[1] + " or " + playing[2]),
+            std::string::npos)
+      << help;
+  EXPECT_NE(text.find("(" + searching[0] + " and " + searching[1] + " list the games they find; " +
+                      joining[0] + " joins the first it finds)"),
+            std::string::npos)
+      << help;
 }
