@@ -378,8 +378,9 @@ std::string ErrorLine(std::string_view output) {
 void SearchAndChoose(int port) {
   const std::string name(launcher.engine->name);
   std::vector<std::string> words = {launcher.enginePath, std::string(kLanSearchOption)};
-  if (port != kNetworkPort)
+  if (port != kNetworkPort) {
     words.insert(words.end(), {std::string(kPortOption), std::to_string(port)});
+  }
   NoticeBox({"Searching... Esc stops"});
   PresentScreen();
   const std::string failure = StartReadingProgram(words);
