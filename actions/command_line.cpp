@@ -149,6 +149,7 @@ bool ChooseEngineLine() {
   if (ManyPlayers()) {
     ChooseNetworkRole();
     if (launcher.networkRole == NetworkRole::None) return false;
+    launcher.networkServerName = NetworkServerName();
   }
   // A port is told the IWAD, found where the ports look, so that it plays the add-on's game.
   if (launcher.engine) FindIwad();
@@ -242,6 +243,7 @@ void BuildGameCommandLine(CommandLineMode mode) {
   if (mode == CommandLineMode::Launch) {
     if (!ChooseEngineLine()) return;
     if (!MissingPiecesAccepted()) return;
+    if (!HostNoticeAccepted()) return;
     SetBackColour(Black);
     ClearScreen();
     if (launcher.engineDirect) {
@@ -266,10 +268,9 @@ void ShowGameCommandLine() {
     // The engine, this player's part in a network game, the line as the engine receives it,
     // and what was changed for it.
     rows = EngineRows();
-    if (PortPlays()) {
-      rows.push_back(IwadRowText());
-    }
-    if (launcher.networkRole != NetworkRole::None) rows.push_back(NetworkRoleText());
+    if (PortPlays()) rows.push_back(IwadRowText());
+    const std::vector<std::string> role = NetworkRoleRows();
+    rows.insert(rows.end(), role.begin(), role.end());
     rows.push_back("");
     line.clear();
     for (const std::string& word : launcher.engineLine) line += (line.empty() ? "" : " ") + word;

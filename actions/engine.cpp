@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "actions/engine_choice.h"
+#include "actions/network.h"
 #include "core/engines.h"
 #include "core/file_names.h"
 #include "core/launcher_state.h"

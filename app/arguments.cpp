@@ -35,6 +35,16 @@ Keys:
   Esc e     save the settings and leave
   Ctrl-C    leave at once, nothing saved
 
+Network play (chocolate-doom, crispy-doom or woof; 2 to 4 players):
+  Modem, Wait for call   host the game; a notice names the addresses friends
+                         join at (IPv4, with the port) before it starts
+  Modem, Call            join the host at the dial text, ADDRESS[:PORT]
+  other connections      a box asks: host, join the dial text's address, or
+                         join a game on this network (chocolate-doom and
+                         crispy-doom list the games they find; woof joins the
+                         first it finds)
+  dial text :PORT        host on that UDP port (1024 to 65535), not 2342
+
 Files, all in the working directory (names match ignoring case):
   bhrstart.cfg   the settings: read at start, written on exit, by s and by F10
   Bhrstart.bak   the start values, rewritten at every start; read by r

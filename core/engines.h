@@ -32,8 +32,10 @@ enum class GameOption : uint8_t {
   Host,   // waits for the players (never -server, which also registers the game on the internet)
   Nodes,  // how many players the host waits for
   Connect,
-  FindHost,   // finds a host on the local network
-  CompLevel,  // the compatibility level, for the ports that play in a mode of their own
+  FindHost,    // finds a host on the local network
+  Port,        // the UDP port a host waits on and a player looks for one at
+  ServerName,  // what a host's game is, for the finders' lists
+  CompLevel,   // the compatibility level, for the ports that play in a mode of their own
 };
 
 // Where the DOS line puts its blank beside the option: the start map's options come first,
@@ -65,6 +67,8 @@ inline constexpr GameOptionName kGameOptionNames[] = {
     {GameOption::Nodes,      "",            DosGap::Before, "-nodes"},
     {GameOption::Connect,    "",            DosGap::Before, "-connect"},
     {GameOption::FindHost,   "",            DosGap::Before, "-autojoin"},
+    {GameOption::Port,       "",            DosGap::Before, "-port"},
+    {GameOption::ServerName, "",            DosGap::Before, "-servername"},
     {GameOption::CompLevel,  "",            DosGap::Before, ""},
 };
 // clang-format on
@@ -107,6 +111,7 @@ struct Engine {
   std::span<const OptionSpelling> spellings = {};
   bool networkPlay = false;  // hosts with -privateserver -nodes N, joins with -connect ADDRESS
   bool autojoin = false;     // finds a host on the local network with -autojoin
+  bool lanSearch = false;    // lists the games on the local network with -localsearch
 };
 
 namespace engines_detail {
@@ -131,9 +136,9 @@ inline constexpr OptionSpelling kCompLevelSpelling[] = {{GameOption::CompLevel, 
 // clang-format off
 inline constexpr Engine engines[] = {
     {.name = "chocolate-doom", .package = "chocolate-doom", .ranges = engines_detail::kVanillaRanges,
-     .networkPlay = true, .autojoin = true},
+     .networkPlay = true, .autojoin = true, .lanSearch = true},
     {.name = "crispy-doom", .package = "crispy-doom", .ranges = engines_detail::kVanillaRanges,
-     .networkPlay = true, .autojoin = true},
+     .networkPlay = true, .autojoin = true, .lanSearch = true},
     {.name = "woof", .package = "woof-doom", .ranges = engines_detail::kWoofRanges,
      .spellings = engines_detail::kCompLevelSpelling, .networkPlay = true, .autojoin = true},
     {.name = "dsda-doom", .package = "dsda-doom", .ranges = engines_detail::kDsdaRanges,

@@ -104,19 +104,30 @@ void AddDriver(std::vector<GamePiece>& pieces) {
   if (IsOn(launcher.connectSerial)) comPorts();
 }
 
-// This player's part in a port's network game, which only a port is given.
+// This player's part in a port's network game, which only a port is given: a host waits for
+// the players on its UDP port and names its game for the finders; a player joins the address,
+// or finds a host on the local network at the port.
 void AddNetworkPart(std::vector<GamePiece>& pieces) {
+  const LauncherState& s = launcher;
   std::vector<GamePiece> part;
-  switch (launcher.networkRole) {
+  auto port = [&] {
+    if (s.networkPort != kNetworkPort) {
+      part.push_back(OptionPiece(GameOption::Port, {std::to_string(s.networkPort)}));
+    }
+  };
+  switch (s.networkRole) {
     case NetworkRole::Host:
       part = {OptionPiece(GameOption::Host),
-              OptionPiece(GameOption::Nodes, {std::to_string(launcher.networkPlayers)})};
+              OptionPiece(GameOption::Nodes, {std::to_string(s.networkPlayers)})};
+      port();
+      part.push_back(OptionPiece(GameOption::ServerName, {s.networkServerName}));
       break;
     case NetworkRole::Join:
-      part = {OptionPiece(GameOption::Connect, {launcher.phoneNumber})};
+      part = {OptionPiece(GameOption::Connect, {s.networkAddress})};
       break;
     case NetworkRole::FindHost:
       part = {OptionPiece(GameOption::FindHost)};
+      port();
       break;
     case NetworkRole::None:
       break;

@@ -89,6 +89,10 @@ struct LauncherState {
   std::vector<std::string> engineChanges;  // what was changed for the port, a row each
   NetworkRole networkRole;                 // a network game on a port: host, join or find the host
   SmallInt networkPlayers;                 // the players a host waits for
+  Number networkPort;                      // the UDP port a host waits on, or a search looks at
+  std::string networkAddress;     // the host a joining player connects to, with :PORT if any
+  std::string networkServerName;  // what a host's game is, for the finders' lists
+
   // The engine chosen with F8, kept in bhrstart.eng: kAutomaticEngine, a port's name, or
   // kGameProgram for the DOS game. When it is not installed, Automatic plays.
   std::string engineChoice = std::string(kAutomaticEngine);

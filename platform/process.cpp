@@ -237,4 +237,23 @@ void CarryOutBuiltInsQuietly(std::string_view parameters) {
   RunCommand(CommandOf(parameters), false);
 }
 
+std::string StartReadingProgram(const std::vector<std::string>& words) {
+  if (words.empty()) return "no program";
+  EndReadingProgram();
+  return HostStartReading(words);
+}
+
+bool ReadProgramOutput(std::string& output, int milliseconds) {
+  std::string more;
+  const bool going = HostReadOutput(more, milliseconds);
+  if (output.size() < kProgramOutputLimit) {
+    output.append(more, 0, kProgramOutputLimit - output.size());
+  }
+  return going;
+}
+
+ProgramEnding EndReadingProgram() {
+  return HostEndReading();
+}
+
 void SpeakerOff() {}

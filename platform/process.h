@@ -56,5 +56,28 @@ bool InterpreterIsSystemDefault();
 // SDL video driver chosen. Never on Windows.
 bool GraphicalSessionMissing();
 
+// Programs whose output the launcher reads, such as a port's search of the local network:
+// started without the terminal, which stays the launcher's, with standard input empty and
+// standard output and error into one pipe; one such program at a time. The launcher reads in
+// slices of time, so that it can look at the keyboard in between.
+
+// How a program whose output was read came to its end.
+struct ProgramEnding {
+  bool byItself = false;  // it ended on its own; false when it was ended, or never started
+  int exitCode = 0;
+  int signal = 0;  // the signal that ended it on its own (0: none)
+};
+
+// Starts the program words[0] (a path) with the other words as its arguments. Returns "" when
+// it started, else the system's reason ("No such file or directory").
+std::string StartReadingProgram(const std::vector<std::string>& words);
+// Waits at most `milliseconds` for the program to write or to end, and appends what it wrote to
+// `output` (at most kProgramOutputLimit bytes in all; the rest is read and dropped). True while
+// it may write more; false once it has ended and all it wrote is read.
+bool ReadProgramOutput(std::string& output, int milliseconds);
+constexpr size_t kProgramOutputLimit = 256 * 1024;
+// Ends the program, and what it started, when it still runs; returns how it ended.
+ProgramEnding EndReadingProgram();
+
 // The PC speaker: nothing to switch off on this system.
 void SpeakerOff();

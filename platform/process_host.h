@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/process.h"
+
 // One line on the terminal, which is in its normal mode while the interpreter runs.
 void HostSay(std::string_view text);
 // What the built-in `copy` asks of the host's files. Paths are as ResolveDosName gives them.
@@ -52,6 +54,11 @@ std::string HostStartInterpreter(const std::string& comspec, std::string_view pa
 // and a job-control stop stops the launcher at once, the terminal being the program's.
 void HostIgnoreBreak();
 void HostRestoreBreak();
+// A program whose output the launcher reads (see StartReadingProgram): started, read within a
+// time limit, ended.
+std::string HostStartReading(const std::vector<std::string>& words);
+bool HostReadOutput(std::string& output, int milliseconds);
+ProgramEnding HostEndReading();
 // Ends the outside program that is running, with every process of its group, and takes the
 // terminal back from it; false when none runs. Async-signal-safe: for the signals that end
 // the launcher.

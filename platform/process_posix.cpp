@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -6,6 +7,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -22,10 +24,14 @@ namespace {
 
 struct sigaction savedInterrupt, savedQuit, savedStop;
 
-// The outside program being waited for (0: none), and whether it runs as a process group of
-// its own in the terminal's foreground. Read by the signal handlers.
+// The outside program being waited for or read (0: none), whether it leads a process group of
+// its own, and whether that group is the terminal's foreground. Read by the signal handlers.
 volatile sig_atomic_t runningChild = 0;
+volatile sig_atomic_t childLeadsGroup = 0;
 volatile sig_atomic_t childOwnsTerminal = 0;
+
+// The signals whose handling the launcher changes, given back to their defaults in a child.
+constexpr int kChildDefaultSignals[] = {SIGINT, SIGQUIT, SIGXFSZ, SIGPIPE, SIGTSTP};
 
 bool IsRegular(const std::string& path, struct stat& st) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -260,7 +266,7 @@ std::string HostStartAndWait(const std::string& program, const std::vector<std::
   posix_spawn_file_actions_init(&actions);
   sigset_t defaults, noMask;
   sigemptyset(&defaults);
-  for (int signal : {SIGINT, SIGQUIT, SIGXFSZ, SIGPIPE, SIGTSTP}) sigaddset(&defaults, signal);
+  for (int signal : kChildDefaultSignals) sigaddset(&defaults, signal);
   sigemptyset(&noMask);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setsigmask(&attributes, &noMask);
@@ -296,6 +302,7 @@ std::string HostStartAndWait(const std::string& program, const std::vector<std::
   posix_spawn_file_actions_destroy(&actions);
   if (error == 0) {
     childOwnsTerminal = ownGroup;
+    childLeadsGroup = ownGroup;
     runningChild = child;
   }
   sigprocmask(SIG_SETMASK, &old, nullptr);
@@ -321,6 +328,7 @@ std::string HostStartAndWait(const std::string& program, const std::vector<std::
   runningChild = 0;
   if (ownGroup) GiveTerminalTo(getpgrp());
   childOwnsTerminal = 0;
+  childLeadsGroup = 0;
   return {};
 }
 
@@ -329,7 +337,7 @@ bool HostEndRunningProgram(int signalNumber) {
   if (child <= 0) return false;
   // The whole group, so that what the program started in turn goes too; a stopped one must
   // run to see the signal.
-  pid_t target = childOwnsTerminal ? -child : child;
+  pid_t target = childLeadsGroup ? -child : child;
   kill(target, signalNumber);
   kill(target, SIGCONT);
   constexpr int kGraceSteps = 100;  // 10 ms each: a second to end on its own
@@ -347,6 +355,149 @@ bool HostEndRunningProgram(int signalNumber) {
   runningChild = 0;
   if (childOwnsTerminal) GiveTerminalTo(getpgrp());
   return true;
+}
+
+namespace {
+
+// The program whose output is read (0: none), the pipe's reading end (-1 once it is closed),
+// and how it ended.
+pid_t readingChild = 0;
+int readingPipe = -1;
+ProgramEnding readingEnding;
+
+long MillisecondsSince(const timespec& start) {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+}
+
+// Whether the program has ended, without reaping it: its process group stays while it is
+// unreaped, so what it left in the group can still be ended.
+bool ReadingChildEnded() {
+  siginfo_t info = {};
+  return waitid(P_PID, static_cast<id_t>(readingChild), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+         info.si_pid != 0;
+}
+
+// The program has ended or is to end: whatever is left of its group goes, it is reaped, and
+// the pipe closed.
+void ReapReadingChild(bool byItself) {
+  kill(-readingChild, SIGKILL);
+  int status = 0;
+  while (waitpid(readingChild, &status, 0) < 0 && errno == EINTR) {
+  }
+  readingEnding = {};
+  if (byItself) {
+    readingEnding.byItself = true;
+    if (WIFEXITED(status)) readingEnding.exitCode = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) readingEnding.signal = WTERMSIG(status);
+  }
+  readingChild = 0;
+  runningChild = 0;
+  childLeadsGroup = 0;
+  if (readingPipe >= 0) close(readingPipe);
+  readingPipe = -1;
+}
+
+}  // namespace
+
+// The program runs as a process group of its own outside the terminal's foreground: it never
+// reads the terminal (its input is /dev/null) and the launcher ends it whole.
+std::string HostStartReading(const std::vector<std::string>& words) {
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return std::strerror(errno);
+  std::vector<char*> argv;
+  for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, ends[1], STDERR_FILENO);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults, noMask;
+  sigemptyset(&defaults);
+  for (int signal : kChildDefaultSignals) sigaddset(&defaults, signal);
+  sigemptyset(&noMask);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setsigmask(&attributes, &noMask);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
+
+  // The signals that end the launcher wait until the handlers know the program.
+  sigset_t ending, old;
+  sigemptyset(&ending);
+  for (int signal : {SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, signal);
+  sigprocmask(SIG_BLOCK, &ending, &old);
+  pid_t child;
+  int error = posix_spawn(&child, words[0].c_str(), &actions, &attributes, argv.data(), environ);
+  if (error == 0) {
+    childOwnsTerminal = 0;
+    childLeadsGroup = 1;
+    runningChild = child;
+  }
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  close(ends[1]);
+  if (error != 0) {
+    close(ends[0]);
+    return std::strerror(error);
+  }
+  fcntl(ends[0], F_SETFL, fcntl(ends[0], F_GETFL) | O_NONBLOCK);
+  readingChild = child;
+  readingPipe = ends[0];
+  readingEnding = {};
+  return {};
+}
+
+bool HostReadOutput(std::string& output, int milliseconds) {
+  if (readingChild == 0) return false;
+  timespec start;
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  for (;;) {
+    const long left = std::max(0L, milliseconds - MillisecondsSince(start));
+    if (readingPipe >= 0) {
+      pollfd ready = {readingPipe, POLLIN, 0};
+      int count = poll(&ready, 1, static_cast<int>(left));
+      if (count < 0 && errno == EINTR) continue;
+      if (count <= 0) return true;  // the time is up
+      char buffer[4096];
+      ssize_t got = read(readingPipe, buffer, sizeof buffer);
+      if (got > 0) {
+        output.append(buffer, static_cast<size_t>(got));
+        return true;
+      }
+      if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      // Every writer has closed it: the program is ending.
+      close(readingPipe);
+      readingPipe = -1;
+      continue;
+    }
+    if (ReadingChildEnded()) {
+      ReapReadingChild(true);
+      return false;
+    }
+    if (left == 0) return true;
+    timespec step = {0, std::min(left, 10L) * 1000 * 1000};
+    nanosleep(&step, nullptr);
+  }
+}
+
+ProgramEnding HostEndReading() {
+  if (readingChild == 0) return readingEnding;
+  bool byItself = ReadingChildEnded();
+  if (!byItself) {
+    kill(-readingChild, SIGTERM);
+    constexpr int kGraceSteps = 100;  // 10 ms each: a second to end on its own
+    timespec step = {0, 10 * 1000 * 1000};
+    for (int i = 0; i < kGraceSteps && !ReadingChildEnded(); ++i) nanosleep(&step, nullptr);
+  }
+  ReapReadingChild(byItself);
+  return readingEnding;
 }
 
 std::string HostStartInterpreter(const std::string& comspec, std::string_view parameters) {

@@ -262,6 +262,162 @@ std::string HostStartInterpreter(const std::string& comspec, std::string_view pa
                               QuoteWindowsArgument(comspec) + " " + EscapeForCmd(parameters));
 }
 
+namespace {
+
+// The program whose output is read: its process, the pipe's reading end with the read that is
+// under way on it, and how it ended.
+struct Reading {
+  HANDLE process = nullptr;
+  HANDLE job = nullptr;  // the program and what it starts, ended as one
+  HANDLE pipe = INVALID_HANDLE_VALUE;
+  HANDLE readDone = nullptr;
+  OVERLAPPED overlapped = {};
+  char buffer[4096];
+  bool readPending = false;
+  bool pipeOpen = false;
+  ProgramEnding ending;
+};
+Reading reading;
+
+// Starts the next read on the pipe; false once the pipe is at its end.
+bool StartPipeRead() {
+  ResetEvent(reading.readDone);
+  reading.overlapped = {};
+  reading.overlapped.hEvent = reading.readDone;
+  if (ReadFile(reading.pipe, reading.buffer, sizeof reading.buffer, nullptr, &reading.overlapped) ||
+      GetLastError() == ERROR_IO_PENDING) {
+    reading.readPending = true;
+    return true;
+  }
+  return false;
+}
+
+void ClosePipe() {
+  if (reading.readPending) {
+    CancelIoEx(reading.pipe, &reading.overlapped);
+    DWORD ignored;
+    GetOverlappedResult(reading.pipe, &reading.overlapped, &ignored, TRUE);
+    reading.readPending = false;
+  }
+  if (reading.pipe != INVALID_HANDLE_VALUE) CloseHandle(reading.pipe);
+  reading.pipe = INVALID_HANDLE_VALUE;
+  reading.pipeOpen = false;
+}
+
+void ForgetReading(bool byItself) {
+  ClosePipe();
+  reading.ending = {};
+  DWORD code = 0;
+  if (byItself && GetExitCodeProcess(reading.process, &code)) {
+    reading.ending.byItself = true;
+    reading.ending.exitCode = static_cast<int>(code);
+  }
+  CloseHandle(reading.process);
+  reading.process = nullptr;
+  if (reading.job) CloseHandle(reading.job);
+  reading.job = nullptr;
+  if (reading.readDone) CloseHandle(reading.readDone);
+  reading.readDone = nullptr;
+}
+
+}  // namespace
+
+// The output comes through a named pipe of the launcher's own, read with overlapped reads so
+// that a read can wait with a time limit; the program gets its writing end as its standard
+// output and error, and the NUL device as its input.
+std::string HostStartReading(const std::vector<std::string>& words) {
+  static unsigned serial = 0;
+  const std::wstring name = L"\\\\.\\pipe\\bhrstart-" + std::to_wstring(GetCurrentProcessId()) +
+                            L"-" + std::to_wstring(++serial);
+  HANDLE pipe = CreateNamedPipeW(
+      name.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+      PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 0,
+      sizeof reading.buffer, 0, nullptr);
+  if (pipe == INVALID_HANDLE_VALUE) return SystemErrorText(GetLastError());
+  SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
+  HANDLE writer = CreateFileW(name.c_str(), GENERIC_WRITE, 0, &inherited, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE nothing = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  std::string failure;
+  PROCESS_INFORMATION child = {};
+  if (writer == INVALID_HANDLE_VALUE || nothing == INVALID_HANDLE_VALUE) {
+    failure = SystemErrorText(GetLastError());
+  } else {
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = nothing;
+    startup.hStdOutput = writer;
+    startup.hStdError = writer;
+    std::wstring line = WideText(WindowsCommandLine(words));
+    // A process group of its own: the console's Ctrl-C stays the launcher's key. It joins its
+    // job before it runs, so that whatever it starts belongs to the job too.
+    if (!CreateProcessW(WideText(words[0]).c_str(), line.data(), nullptr, nullptr, TRUE,
+                        CREATE_NEW_PROCESS_GROUP | CREATE_SUSPENDED, nullptr, nullptr, &startup,
+                        &child)) {
+      failure = SystemErrorText(GetLastError());
+    } else {
+      reading.job = CreateJobObjectW(nullptr, nullptr);
+      if (reading.job && !AssignProcessToJobObject(reading.job, child.hProcess)) {
+        CloseHandle(reading.job);
+        reading.job = nullptr;
+      }
+      ResumeThread(child.hThread);
+    }
+  }
+  if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+  if (nothing != INVALID_HANDLE_VALUE) CloseHandle(nothing);
+  if (!failure.empty()) {
+    CloseHandle(pipe);
+    return failure;
+  }
+  CloseHandle(child.hThread);
+  reading.process = child.hProcess;
+  reading.pipe = pipe;
+  reading.readDone = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  reading.ending = {};
+  reading.pipeOpen = StartPipeRead();
+  return {};
+}
+
+bool HostReadOutput(std::string& output, int milliseconds) {
+  if (!reading.process) return false;
+  const ULONGLONG start = GetTickCount64();
+  for (;;) {
+    const ULONGLONG spent = GetTickCount64() - start;
+    const DWORD left = spent >= static_cast<ULONGLONG>(milliseconds)
+                           ? 0
+                           : static_cast<DWORD>(milliseconds - spent);
+    if (reading.pipeOpen) {
+      if (WaitForSingleObject(reading.readDone, left) != WAIT_OBJECT_0) return true;
+      DWORD got = 0;
+      reading.readPending = false;
+      const bool read = GetOverlappedResult(reading.pipe, &reading.overlapped, &got, FALSE);
+      if (read && got > 0) output.append(reading.buffer, got);
+      // A broken pipe: every writer has closed it, the program is ending.
+      reading.pipeOpen = (read || GetLastError() == ERROR_MORE_DATA) && StartPipeRead();
+      if (got > 0) return true;
+      continue;
+    }
+    if (WaitForSingleObject(reading.process, left) == WAIT_OBJECT_0) {
+      ForgetReading(true);
+      return false;
+    }
+    return true;
+  }
+}
+
+ProgramEnding HostEndReading() {
+  if (!reading.process) return reading.ending;
+  const bool byItself = WaitForSingleObject(reading.process, 0) == WAIT_OBJECT_0;
+  if (!byItself) TerminateProcess(reading.process, 1);
+  if (reading.job) TerminateJobObject(reading.job, 1);
+  WaitForSingleObject(reading.process, INFINITE);
+  ForgetReading(byItself);
+  return reading.ending;
+}
+
 // During the start a break is the launcher's too (BreakEndsAtOnce).
 void HostIgnoreBreak() {
   if (!CurrentConsoleBackend().BreakEndsAtOnce())

@@ -582,20 +582,26 @@ TEST_F(CommandLinePagesTest, F9ShowsManyRowsPageByPage) {
     thirtyPwads += " M" + std::to_string(n) + ".WAD";
     missing.push_back("M" + std::to_string(n) + ".WAD missing, left out");
   }
-  const std::vector<std::string> thirtyFirst = Joined(
-      {{"Engine: crispy-doom (ports/crispy-doom) (F8 to change)", "", "ports/crispy-doom", ""},
-       {missing.begin(), missing.begin() + 16},
-       {"", more}});
+  const std::string noIwad = "IWAD: none found that BHR plays on; the port chooses one itself";
+  const std::vector<std::string> thirtyFirst =
+      Joined({{"Engine: crispy-doom (ports/crispy-doom) (F8 to change)", noIwad, "",
+               "ports/crispy-doom", ""},
+              {missing.begin(), missing.begin() + 15},
+              {"", more}});
   const std::vector<std::string> thirtyLast =
-      Joined({{missing.begin() + 16, missing.end()}, {"", "Length: 17 characters"}});
-  // An engine path of 780 characters: the engine row and the line take eleven rows each.
+      Joined({{missing.begin() + 15, missing.end()}, {"", "Length: 17 characters"}});
+  // An engine path of 780 characters: the engine row wraps at its blank and then goes on at the
+  // box's width; the line takes eleven rows.
   const std::string longPath = LongPath(30, "chocolate-doom");
   ASSERT_EQ(longPath.size(), 780u);
-  const std::string engineRow = "Engine: chocolate-doom (" + longPath + ") (F8 to change)";
-  const std::vector<std::string> longFirst =
-      Joined({BoxWidthRows(engineRow, 0, 11), {""}, BoxWidthRows(longPath, 0, 8), {"", more}});
+  const std::string afterName = "(" + longPath + ") (F8 to change)";
+  const std::vector<std::string> longFirst = Joined({{"Engine: chocolate-doom"},
+                                                     BoxWidthRows(afterName, 0, 11),
+                                                     {noIwad, ""},
+                                                     BoxWidthRows(longPath, 0, 6),
+                                                     {"", more}});
   const std::vector<std::string> longLast =
-      Joined({BoxWidthRows(longPath, 8, 3), {"", "Length: 780 characters"}});
+      Joined({BoxWidthRows(longPath, 6, 5), {"", "Length: 780 characters"}});
   struct Case {
     const char* what;
     std::string engine;
@@ -606,17 +612,17 @@ TEST_F(CommandLinePagesTest, F9ShowsManyRowsPageByPage) {
   };
   const std::vector<Case> cases = {
       {"30 missing PWADs, the first page", "ports/crispy-doom", thirtyPwads, "", kWaitedForKey,
-       ScreenWithNotice(1, 12, 56, thirtyFirst)},
+       ScreenWithNotice(1, 7, 65, thirtyFirst)},
       {"30 missing PWADs, a key: the last page", "ports/crispy-doom", thirtyPwads, "x",
-       kWaitedForKey, ScreenWithNotice(4, 12, 56, thirtyLast)},
+       kWaitedForKey, ScreenWithNotice(4, 7, 65, thirtyLast)},
       {"30 missing PWADs, Esc on the first page closes", "ports/crispy-doom", thirtyPwads, Key::Esc,
-       kReturned, ScreenWithNotice(1, 12, 56, thirtyFirst)},
+       kReturned, ScreenWithNotice(1, 7, 65, thirtyFirst)},
       {"30 missing PWADs, a key on the last page closes", "ports/crispy-doom", thirtyPwads,
-       "x" + Key::F1, kReturned, ScreenWithNotice(4, 12, 56, thirtyLast)},
+       "x" + Key::F1, kReturned, ScreenWithNotice(4, 7, 65, thirtyLast)},
       {"a 780-character engine path, the first page", longPath, "", "", kWaitedForKey,
        ScreenWithNotice(1, 1, 78, longFirst)},
       {"a 780-character engine path, the last page", longPath, "", "x", kWaitedForKey,
-       ScreenWithNotice(10, 1, 78, longLast)},
+       ScreenWithNotice(9, 1, 78, longLast)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -637,10 +643,11 @@ TEST_F(CommandLinePagesTest, F10PlaysOnlyFromTheNoticesLastPage) {
   const std::string path = LongPath(67, "mygame");
   GiveEngine(path);
   launcher.extraPwads = " Q.WAD";
-  const std::string engineRow = "Engine: mygame (" + path + ") (F8 to change)";
-  ASSERT_EQ(engineRow.size(), 22 * 76 + 57);
+  // The engine row wraps after the program's name and then at the box's width.
+  const std::string afterName = "(" + path + ") (F8 to change)";
+  ASSERT_EQ(afterName.size(), 22 * 76 + 42);
   const std::vector<std::string> lastPage =
-      Joined({BoxWidthRows(engineRow, 20, 3),
+      Joined({BoxWidthRows(afterName, 19, 4),
               {"", "Missing for this game:", "Not in this directory: Q.WAD", "",
                "Enter: play anyway   Esc: back"}});
   struct Case {

@@ -18,6 +18,7 @@
 #include "platform/process_seam.h"
 #include "support/host.h"
 #include "support/test_support.h"
+#include "support/wad_files.h"
 
 namespace fs = std::filesystem;
 
@@ -51,8 +52,10 @@ class EngineMenuTest : public LauncherTest {
     fs::create_directories(dir / kFar);
     SetEnvironmentValue("PATH", std::string("bin:") + kFar);
     UseGamesFolder("games");
-    // A port opens its window somewhere: no notice of a missing display.
+    // A port opens its window somewhere: no notice of a missing display; and it finds an IWAD
+    // of DOOM: no notice of a missing one.
     SetEnvironmentValue("SDL_VIDEODRIVER", "dummy");
+    WriteFile("DOOM.WAD", IwadBytes(IwadKind::Doom));
   }
   void TearDown() override {
     RemoveEnvironmentValue("SDL_VIDEODRIVER");
@@ -242,6 +245,8 @@ TEST_F(EngineMenuTest, WhatF10StartsAfterAChoice) {
   Program("bin/woof");
   Program("games/dsda-doom");
   Program("games/doom", "games/dsda-doom");
+  // dsda-doom is told the IWAD and its game's compatibility level.
+  const std::string dsdaIwad = " -iwad DOOM.WAD -complevel 2";
   struct Case {
     const char* name;
     const char* chosen;
@@ -250,12 +255,13 @@ TEST_F(EngineMenuTest, WhatF10StartsAfterAChoice) {
     std::string started;  // "" for nothing
   };
   const std::vector<Case> cases = {
-      {"Automatic: the doom found", "Automatic", false, "", "games/doom"},
-      {"a port chosen", "crispy-doom", false, "", "bin/crispy-doom"},
-      {"a port chosen starts directly, COMSPEC or not", "woof", true, "", "bin/woof"},
+      {"Automatic: the doom found", "Automatic", false, "", "games/doom" + dsdaIwad},
+      {"a port chosen", "crispy-doom", false, "", "bin/crispy-doom -iwad DOOM.WAD"},
+      {"a port chosen starts directly, COMSPEC or not", "woof", true, "",
+       "bin/woof -iwad DOOM.WAD -complevel 2"},
       {"Automatic with COMSPEC: the DOS line through it", "Automatic", true, "", "/C doom  -file"},
       {"a chosen port that is gone: Enter plays Automatic", "chocolate-doom", false, Key::Enter,
-       "games/doom"},
+       "games/doom" + dsdaIwad},
       {"a chosen port that is gone: Esc plays nothing", "chocolate-doom", false, Key::Esc, ""},
   };
   for (const Case& c : cases) {
@@ -282,7 +288,7 @@ TEST_F(EngineMenuTest, WhatF10StartsAfterAChoice) {
   launcher.engineChoice = "Automatic";
   Keys("c" + Key::Enter);
   EXPECT_EQ(Run([] { EngineMenu(); }), kReturned);
-  EXPECT_EQ(Launched(), "bin/crispy-doom");
+  EXPECT_EQ(Launched(), "bin/crispy-doom -iwad DOOM.WAD");
 }
 
 // The directory takes no new file: its write permission off, and for the superuser, whom
@@ -310,7 +316,7 @@ TEST_F(EngineMenuTest, AWriteThatFailsKeepsTheChoiceForThisRun) {
   EXPECT_FALSE(Exists("bhrstart.eng"));
   EXPECT_EQ(HiddenEntries(), std::set<std::string>());
   StartHeadlessConsole();
-  EXPECT_EQ(Launched(), "bin/woof");
+  EXPECT_EQ(Launched(), "bin/woof -iwad DOOM.WAD -complevel 2");
   // Once the directory takes files again, the next choice of it is written.
   Keys("");
   EXPECT_EQ(Run([] { TakeEngineChoice("woof"); }), kReturned);

@@ -1,5 +1,6 @@
 #include "actions/engine.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -161,7 +162,7 @@ TEST_F(EngineTest, APortLoadsEachFileOnceAndNoMergeInput) {
   launcher.patchSprites = 1;
   launcher.extraPwads = " BHRSPRT0.WAD A.WAD BHRFLAT0.WAD a.wad DSP.WAD DOOM.WAD";
   GivePort("chocolate-doom");
-  EXPECT_EQ(Launched(Key::Enter), "-file DSP.WAD A.WAD");
+  EXPECT_EQ(Launched(Key::Enter), "-iwad doom.wad -file DSP.WAD A.WAD");
   EXPECT_EQ(
       launcher.engineChanges,
       (std::vector<std::string>{
@@ -191,16 +192,21 @@ TEST_F(EngineTest, F9NamesTheEngineShowsItsLineAndEveryChange) {
   EXPECT_EQ(Run([] { ShowGameCommandLine(); }), kReturned);
   const std::string engineRow = "Engine: dsda-doom (" + port + ") (F8 to change)";
   const std::string line = port + " -warp 2 2 -turbo 255 -file DLV.WAD DFL.WAD";
-  // Rows are cut at the box's 76 columns.
-  std::vector<std::string> expected;
-  for (const std::string& text : {engineRow, line}) {
-    for (size_t at = 0; at < text.size(); at += 76) expected.push_back(text.substr(at, 76));
-    expected.emplace_back();
-  }
+  // The engine row wraps at its blanks; the IWAD follows it; the line is cut at the box's 76
+  // columns.
+  std::vector<std::string> shown = NoticeText();
+  const auto iwad = std::find(shown.begin(), shown.end(),
+                              "IWAD: none found that BHR plays on; the port chooses one itself");
+  ASSERT_NE(iwad, shown.end()) << ScreenDump();
+  std::string joined;
+  for (auto row = shown.begin(); row != iwad; ++row) joined += (joined.empty() ? "" : " ") + *row;
+  EXPECT_EQ(joined, engineRow);
+  shown.erase(shown.begin(), iwad + 1);
+  std::vector<std::string> expected = {""};
+  for (size_t at = 0; at < line.size(); at += 76) expected.push_back(line.substr(at, 76));
   expected.insert(expected.end(),
-                  {"-devparm left out", "turbo 300 -> 255", "MYMAP.WAD missing, left out", "",
+                  {"", "-devparm left out", "turbo 300 -> 255", "MYMAP.WAD missing, left out", "",
                    "Length: " + std::to_string(line.size()) + " characters"});
   for (std::string& row : expected) row.erase(row.find_last_not_of(' ') + 1);
-  const std::vector<std::string> shown = NoticeText();
   EXPECT_EQ(shown, expected) << ScreenDump();
 }

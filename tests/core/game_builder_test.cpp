@@ -104,20 +104,24 @@ TEST_F(GamePiecesTest, TheChoicesMakeTheGamesPieces) {
        },
        {"program sersetup", "dos driver -com2", "dos driver -wait -answer", "-altdeath",
         "dos file list", "port deh bhr19.deh"}},
-      {"IPX for three, hosting on a port",
+      {"IPX for three, hosting on a port of the player's choice",
        [](LauncherState& s) {
          s.players[1] = 0;
          s.players[3] = s.connectIpx = 1;
          s.networkRole = NetworkRole::Host;
          s.networkPlayers = 3;
+         s.networkPort = 2400;
+         s.networkServerName = "BHR, 3 players";
        },
        {"program ipxsetup", "dos driver -nodes 3", "port network -privateserver",
-        "port network -nodes 3", "dos file list", "port deh bhr19.deh"}},
+        "port network -nodes 3", "port network -port 2400",
+        "port network -servername BHR, 3 players", "dos file list", "port deh bhr19.deh"}},
       {"the modem calls an address, joining on a port",
        [](LauncherState& s) {
          s.players[1] = 0;
          s.players[2] = s.connectModem = s.modemCall = 1;
          s.phoneNumber = "10.0.0.5:2400";
+         s.networkAddress = s.phoneNumber;
          s.networkRole = NetworkRole::Join;
          s.timerOn = 1;
          s.timerValue = 20;
@@ -135,6 +139,7 @@ TEST_F(GamePiecesTest, TheChoicesMakeTheGamesPieces) {
     SCOPED_TRACE(c.what);
     GiveStartValues();
     launcher.networkRole = NetworkRole::None;
+    launcher.networkPort = kNetworkPort;
     launcher.iwadPath.clear();
     launcher.iwadKind = IwadKind::None;
     c.choose(launcher);

@@ -1,164 +1,38 @@
 """Network play through the launcher: two or three launchers, each in a game directory of its
 own and a terminal of its own, start one real game together. The host picks Modem and "Wait
-for call", each joiner Modem and "Call" with the host's address as the dial text; F10 on each
-starts the engine, and the engines' own lines show each player's place in the started game.
-Once the engines are ended, every launcher names the end, comes back whole after a key and
-leaves cleanly. Also what the user sees where a network game cannot or need not start at
-once: dsda-doom's notice, and the box that asks whether to host or to join.
+for call" (with ":PORT" as the dial text, a port of its choice), each joiner Modem and "Call"
+with the host's address as the dial text; F10 on each starts the engine (the host's after its
+notice of where friends join), and the engines' own lines show each player's place in the
+started game. Once the engines are ended, every launcher names the end, comes back whole after
+a key and leaves cleanly. Also what the user sees where a network game cannot or need not start
+at once: dsda-doom's notice, the box that asks whether to host or to join, a search of the
+network where there is no route to send it on, and woof, which joins the first game it finds.
 
-The host's server takes UDP port 2342 on every interface. So the whole test process runs in a
-network namespace it makes for itself, with only a loopback device: its tmux servers, the
-launchers and every engine they start are in it, and nothing outside sees them. A guard
-process there ends everything in the namespace when the test process goes, even when it is
-killed."""
+The host's server takes its UDP port on every interface. So the whole test process runs in a
+network namespace it makes for itself, with only a loopback device (netns.py): its tmux
+servers, the launchers and every engine they start are in it, and nothing outside sees them. A
+guard process there ends everything in the namespace when the test process goes, even when it
+is killed."""
 
-import fcntl
 import os
-import re
-import shutil
-import signal
-import socket
-import struct
-import subprocess
-import sys
-import tempfile
 import time
 
 import engines
+import netns
+import netplay
 import tmux_harness
-from standins.notices import engine_rows
-from standins.recording import EXTRAS, at, write_settings
-from tmux_harness import LauncherCase, child_pids
-
-DEMO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "demo")
-CHOCOLATE = engines.PORTS["chocolate-doom"].path
-HOST_ADDRESS = "127.0.0.1:2342"
-
-# The game the host picks: E2M8 (the typed episode and map), DeathMatch, skill 4, the Extras
-# and Sounds patches. A joiner picks other options; its line takes only the files, which must
-# be the same on both sides. The cursor starts on Build BHR.BAT.
-GAME = dict(at(EXTRAS, 2), mapPick1=1, patchExtras=1, patchSounds=1)
-HOST = dict(GAME, players2=1, connectModem=1, modemWait=1, gameDeathMatch=1, skillOn=1,
-            skillValue=4)
-JOINER = dict(GAME, players2=1, connectModem=1, modemCall=1, phone=HOST_ADDRESS,
-              gameCooperative=1, skillOn=1, skillValue=1, episode=1, map=3)
-# How every player's engine prints the host's game (skill from 0, deathmatch 2 = -altdeath).
-HOST_GAME = "startskill 3  deathmatch: 2  startmap: 8  startepisode: 2"
-FILES = ["DEX.WAD", "DFX.WAD", "bhr19.deh"]
-# The batch file keeps the DOS game's line, through its serial driver (a modem game takes no
-# number of players).
-HOST_BATCH = "sersetup -wait -answer -devparm -warp 2 8 -altdeath -skill 4 -file dex.wad dfx.wad"
-JOINER_BATCH = "sersetup -dial 127.0.0.1:2342 -devparm -warp 1 3 -skill 1 -file dex.wad dfx.wad"
-JOINER_ARGS = ["-connect", HOST_ADDRESS, "-file", "DEX.WAD", "DFX.WAD", "-deh", "bhr19.deh"]
-
-# Every step's time limit: far above what it takes (a game starts about 2 s after its last
-# player joined), so that a stuck step fails well before CTest's limit.
-STEP_SECONDS = 15
-MAIN_SCREEN = (lambda s: "BRASSHOLLOWRUN STARTUP" in s.row(1) and s.contains("*EXTRA BHR STUFF*")
-               and not s.contains("Press any key"))
+from netplay import (ALONE, CHOCOLATE, GAME, HOST, HOST_BATCH, HOST_CHOOSES, JOINER, JOINER_ARGS,
+                     JOINER_BATCH, MAIN_SCREEN, box_text, visible)
+from tmux_harness import child_pids
 
 
-class NetworkGames(LauncherCase):
-    def setUp(self):
-        super().setUp()
-        engines.require_installed(self)
-
-    def player(self, settings, port="chocolate-doom"):
-        """A launcher on a game directory of its own (the demo's files, Freedoom as doom.wad)
-        with these settings and the port as its engine, at its main screen."""
-        self.new_game_dir()
-        engines.game_directory(self.dir, DEMO)
-        write_settings(self.dir, settings)
-        home = tempfile.mkdtemp(prefix="bhr-engine-home-")
-        self.addCleanup(shutil.rmtree, home, True)
-        env = {"HOME": home, "SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy"}
-        session, screen = self.launch_main(env=env, args=["--engine", engines.PORTS[port].path])
-        session.port, session.main_screen = port, screen
-        return session
-
-    def history(self, session):
-        """Everything the pane has shown, scrolled-off lines included, wrapped lines joined."""
-        return session.tmux("capture-pane", "-p", "-J", "-S", "-", "-t", "bhr")
-
-    def wait_history(self, session, pattern, what):
-        deadline = time.monotonic() + STEP_SECONDS
-        while not re.search(pattern, self.history(session), re.M):
-            self.assertIsNone(session.exit_code(), self.history(session))
-            self.assertLess(time.monotonic(), deadline,
-                            "no %s:\n%s" % (what, self.history(session)))
-            time.sleep(0.1)
-        return self.history(session)
-
-    def start(self, session):
-        """F10; returns the engine, the launcher's one child, once it runs."""
-        session.send("F10")
-        launcher = session.launcher_pid()
-        deadline = time.monotonic() + STEP_SECONDS
-        while not (children := child_pids(launcher)):
-            self.assertLess(time.monotonic(), deadline, session.capture().dump())
-            time.sleep(0.05)
-        self.assertEqual(len(children), 1)
-        session.launcher, session.engine = launcher, children[0]
-        return session.engine
-
-    def arguments(self, pid):
-        with open("/proc/%d/cmdline" % pid, "rb") as f:
-            return f.read().decode().split("\0")[:-1]
-
-    def place(self, session, players):
-        """The place the engine reports in the started game ("player K of N"); checks that
-        the game then really started and that it has the host's options."""
-        pattern = r"^player (\d) of %d \(%d nodes\)$" % (players, players)
-        output = self.wait_history(session, pattern, "place in a game of %d" % players)
-        found = re.search(pattern, output, re.M)
-        output = self.wait_history(session, pattern + r"[\s\S]*^ST_Init: Init status bar\.",
-                                   "game start")
-        self.assertIn(HOST_GAME, output)
-        self.assertNotIn("does not match server", output)
-        loaded = engines.loaded_files(engines.PORTS[session.port], output)
-        # The IWAD first; chocolate-doom loads the patch before the PWADs.
-        self.assertEqual(loaded[0], "doom.wad", output)
-        self.assertCountEqual(loaded[1:], FILES, output)
-        return int(found.group(1))
-
-    def still_playing(self, sessions):
-        """Every engine still runs a moment after the start (a missing level or a lost
-        server ends it within that time)."""
-        time.sleep(engines.SETTLE_SECONDS)
-        for session in sessions:
-            self.assertEqual(child_pids(session.launcher), [session.engine],
-                             self.history(session))
-
-    def end_game(self, sessions):
-        """SIGTERM to every engine, joiners first; each launcher names the end, comes back
-        whole after a key, and Esc ends it with 0 and the terminal as it was. The players
-        take each step side by side."""
-        for session in reversed(sessions):
-            os.kill(session.engine, signal.SIGTERM)
-        for session in sessions:
-            ending = "%s ended by signal 15 (Terminated)" % session.port
-            screen = session.wait_for(lambda s: s.contains(ending) and s.contains("Press any key"),
-                                      timeout=STEP_SECONDS)
-            self.assertFalse(screen.contains("BRASSHOLLOWRUN STARTUP"), screen.dump())
-        for session in sessions:
-            session.send("x")
-        for session in sessions:
-            screen = session.wait_for(MAIN_SCREEN, timeout=STEP_SECONDS)
-            self.assertEqual(screen.rows, session.main_screen.rows, screen.dump())
-            self.assertEqual(visible(screen), visible(session.main_screen), screen.dump())
-            self.assertEqual(child_pids(session.launcher), [])
-        for session in sessions:
-            session.send("Escape")
-        for session in sessions:
-            self.assertEqual(session.wait_exit(), 0)
-            self.assertTerminalRestored(session)
-
+class NetworkGames(netplay.NetworkGames):
     def test_two_launchers_play_one_game(self):
         for port in ("chocolate-doom", "crispy-doom"):
             with self.subTest(port=port):
                 path = engines.PORTS[port].path
                 host, joiner = self.player(HOST, port), self.player(JOINER, port)
-                self.start(host)
+                self.start(host, ALONE)
                 self.wait_history(host, r"^D_InitNetGame: Connected to local server$",
                                   "host's own connection")
                 self.start(joiner)
@@ -166,10 +40,11 @@ class NetworkGames(LauncherCase):
                 self.assertEqual(self.place(joiner, 2), 2)
                 self.assertIn("D_InitNetGame: Connected to 127.0.0.1", self.history(joiner))
                 self.still_playing([host, joiner])
-                # What each engine was given: the host the default port, the joiner only the
-                # way to the host and the files.
+                # What each engine was given: the host the default port and the game's name for
+                # the searches, the joiner only the way to the host and the files.
                 hosting = self.arguments(host.engine)
-                self.assertEqual(hosting[:4], [path, "-privateserver", "-nodes", "2"])
+                self.assertEqual(hosting[:6], [path, "-privateserver", "-nodes", "2",
+                                               "-servername", "BHR E2M8, 2 players"])
                 self.assertNotIn("-port", hosting)
                 self.assertEqual(self.arguments(joiner.engine), [path] + JOINER_ARGS)
                 self.end_game([host, joiner])
@@ -184,7 +59,7 @@ class NetworkGames(LauncherCase):
             session.wait_for(MAIN_SCREEN)
             with open(os.path.join(session.workdir, "bhr.bat"), "rb") as f:
                 self.assertEqual(f.read().decode(), "@echo off\r\n%s\r\n" % line)
-        self.start(host)
+        self.start(host, ALONE)
         self.wait_history(host, r"^D_InitNetGame: Connected to local server$",
                           "host's own connection")
         self.start(first)
@@ -206,7 +81,7 @@ class NetworkGames(LauncherCase):
         # Every port with network play is installed here; the hint goes below their names.
         notice = ["dsda-doom has no network play.",
                   "Ports here that have it: chocolate-doom, crispy-doom, woof",
-                  "(F8, or bhrstart --engine NAME)."]
+                  "(bhrstart --engine NAME)."]
         launcher = session.launcher_pid()
         for key in ("F10", "F9"):
             with self.subTest(key=key):
@@ -223,32 +98,61 @@ class NetworkGames(LauncherCase):
         self.assertEqual(session.wait_exit(), 0)
         self.assertTerminalRestored(session)
 
+    def test_a_host_on_a_port_of_its_choice(self):
+        host = self.player(dict(HOST, phone=":2400"))
+        joiner = self.player(dict(JOINER, phone="127.0.0.1:2400"))
+        # Any key but Enter at the host's notice goes back, with nothing run.
+        session = host
+        session.send("F10")
+        screen = session.wait_for(lambda s: box_text(s, ALONE[0]))
+        self.assertEqual(child_pids(session.launcher_pid()), [])
+        screen = session.press("Escape")
+        self.assertEqual(visible(screen), visible(session.main_screen), screen.dump())
+        self.assertEqual(child_pids(session.launcher_pid()), [])
+        self.start(host, ALONE)
+        self.wait_history(host, r"^D_InitNetGame: Connected to local server$",
+                          "host's own connection")
+        self.start(joiner)
+        self.assertEqual(self.place(host, 2), 1)
+        self.assertEqual(self.place(joiner, 2), 2)
+        self.assertIn("D_InitNetGame: Connected to 127.0.0.1:2400", self.history(joiner))
+        self.assertEqual(self.arguments(host.engine)[:8],
+                         [CHOCOLATE, "-privateserver", "-nodes", "2", "-port", "2400",
+                          "-servername", "BHR E2M8, 2 players"])
+        self.assertEqual(self.arguments(joiner.engine)[:3],
+                         [CHOCOLATE, "-connect", "127.0.0.1:2400"])
+        self.still_playing([host, joiner])
+        self.end_game([host, joiner])
+
     def test_the_box_asks_whether_to_host_or_to_join(self):
         session = self.player(dict(GAME, connectIpx=1, players2=1, phone="127.0.0.1"))
         launcher = session.launcher_pid()
         title = "Network game with chocolate-doom"
         host, join = "Host a game for 2 players", "Join a game at 127.0.0.1"
-        # F9 asks too, and shows what the answer makes of the line; F10 with Esc runs nothing.
+        # F9 asks too, starting on the address typed, and shows what the answer makes of the
+        # line; F10 with Esc runs nothing.
         screen = session.press("F9")
-        self.assertEqual(box_text(screen, title), [title, "", "> " + host, "  " + join],
-                         screen.dump())
-        self.assertChosen(screen, host)
-        screen = session.press("Down")
         self.assertEqual(box_text(screen, title), [title, "", "  " + host, "> " + join],
                          screen.dump())
         self.assertChosen(screen, join)
+        screen = session.press("Up")
+        self.assertEqual(box_text(screen, title), [title, "", "> " + host, "  " + join],
+                         screen.dump())
+        self.assertChosen(screen, host)
+        self.assertChosen(session.press("Down"), join)
         screen = session.press("Enter")
         shown = box_text(screen, "Engine: ")
-        self.assertEqual(shown[:3], engine_rows("chocolate-doom", CHOCOLATE) +
-                         ["Join 127.0.0.1", ""], screen.dump())
+        self.assertEqual(shown[:4], ["Engine: chocolate-doom (%s)" % CHOCOLATE,
+                                     "Join 127.0.0.1", HOST_CHOOSES, ""], screen.dump())
         # The line, wrapped at the box's width.
         line = " ".join([CHOCOLATE, "-connect", "127.0.0.1", "-file", "DEX.WAD", "DFX.WAD",
                          "-deh", "bhr19.deh"])
-        self.assertEqual(shown[3:5], [line[:76], line[76:]], screen.dump())
+        self.assertEqual(shown[4:6], [line[:76], line[76:]], screen.dump())
         session.press("x")
         session.wait_for(MAIN_SCREEN)
         # A choice's first letter picks it.
         session.press("F9")
+        self.assertChosen(session.press("h"), host)
         self.assertChosen(session.press("j"), join)
         self.assertChosen(session.press("h"), host)
         screen = session.press("Enter")
@@ -267,116 +171,56 @@ class NetworkGames(LauncherCase):
         self.assertEqual(session.wait_exit(), 0)
         self.assertTerminalRestored(session)
 
-    def assertChosen(self, screen, text):
-        """The choice showing `text` is the bright one of the box (white; the others are
-        yellow)."""
-        for row in range(1, tmux_harness.ROWS + 1):
-            at = screen.row(row).find(text)
-            if at >= 0:
-                colours = screen.fg_row(row)[at:at + len(text)]
-                self.assertEqual(colours, "f" * len(text), screen.dump())
-                return
-        self.fail("no %r:\n%s" % (text, screen.dump()))
+    def test_a_search_with_no_route_to_send_it_on(self):
+        # The loopback device alone: the ports' search stops with an error of its own.
+        for port in ("chocolate-doom", "crispy-doom"):
+            with self.subTest(port=port):
+                session = self.player(dict(GAME, connectIpx=1, players2=1), port)
+                session.send("F10")
+                session.wait_for(lambda s: box_text(s, "Network game with"))
+                session.press("Down")
+                session.send("Enter")
+                first = "No network to search: %s's search could not be sent." % port
+                screen = session.wait_for(lambda s: box_text(s, first), timeout=netplay.STEP_SECONDS)
+                self.assertEqual(box_text(screen, first), [
+                    first,
+                    "Check that this machine is connected to a network and has an address there.",
+                    "", "%s: NET_SDL_SendPacket: Error transmitting packet:" % port],
+                    screen.dump())
+                self.assertEqual(child_pids(session.launcher_pid()), [])
+                screen = session.press("x")
+                session.wait_for(MAIN_SCREEN)
+                session.press("Escape")
+                self.assertEqual(session.wait_exit(), 0)
+                self.assertTerminalRestored(session)
 
-
-def visible(screen):
-    """What the user sees of a screen, row by row: each cell's character and background, the
-    foreground where the character shows it, and the cursor's place."""
-    return ([[(c.char, c.bg, c.reverse, (c.fg, c.bold) if c.char.strip() else None) for c in row]
-             for row in screen.grid], screen.cursor)
-
-
-def box_text(screen, first):
-    """The text inside the framed box whose first row begins with `first`, row by row,
-    blanks at the end left out; [] when no box shows it."""
-    rows = screen.rows
-    for top, row in enumerate(rows):
-        at = row.find("│ " + first)
-        if at < 0:
-            continue
-        right = row.find("║", at)
-        inside = []
-        for row in rows[top:]:
-            if row[at] != "│" or row[right] != "║":
-                break
-            inside.append(row[at + 2:right].rstrip())
-        return inside
-    return []
-
-
-# The namespace: made by the process CTest starts, which runs the test again inside it.
-INSIDE = "BHR_TEST_OUTER_NETWORK"
-
-
-def run_inside_network_namespace():
-    """Runs this test file again in a network namespace of its own and ends with its exit
-    code; returns at once when this is that run."""
-    if INSIDE in os.environ:
-        return
-    # Not as root: a user namespace of its own gives the right to make the network one.
-    unshare = ["unshare", "--net"] + ([] if os.geteuid() == 0 else ["--map-root-user"])
-    if shutil.which("unshare") is None or subprocess.run(
-            unshare + ["true"], stderr=subprocess.DEVNULL).returncode != 0:
-        print("no network namespace can be made here (unshare --net)", file=sys.stderr)
-        sys.exit(1 if tmux_harness.REQUIRE_ALL else 77)
-    env = dict(os.environ, **{INSIDE: os.readlink("/proc/self/ns/net")})
-    sys.exit(subprocess.run(unshare + [sys.executable, "-B", os.path.abspath(__file__)]
-                            + sys.argv[1:], env=env).returncode)
-
-
-def bring_loopback_up():
-    """Switches the namespace's loopback device on and checks that it is the only device."""
-    SIOCGIFFLAGS, SIOCSIFFLAGS, IFF_UP = 0x8913, 0x8914, 0x1
-    if os.readlink("/proc/self/ns/net") == os.environ[INSIDE]:
-        sys.exit("still in the machine's own network namespace")
-    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
-        request = struct.pack("16sh22x", b"lo", 0)
-        flags = struct.unpack("16sh", fcntl.ioctl(s, SIOCGIFFLAGS, request)[:18])[1]
-        fcntl.ioctl(s, SIOCSIFFLAGS, struct.pack("16sh22x", b"lo", flags | IFF_UP))
-    with open("/proc/self/net/dev") as f:
-        devices = [line.split(":")[0].strip() for line in f.readlines()[2:]]
-    if devices != ["lo"]:
-        sys.exit("network devices besides the loopback one: %s" % devices)
-
-
-# Waits until the test process has gone (its end of the pipe on stdin closes), then kills
-# every other process of this network namespace: tmux servers, launchers, engines. Never in
-# the machine's own namespace (the one the test started in, or init's).
-_GUARD = r"""
-import os, signal, sys
-
-def namespace(pid):
-    try:
-        return os.readlink("/proc/%s/ns/net" % pid)
-    except OSError:  # gone, or another's
-        return None
-
-own = namespace("self")
-if own in (os.environ["OUTER"], namespace(1)):
-    sys.exit("the guard is not in a network namespace of the test's own")
-sys.stdin.buffer.read()
-for entry in os.listdir("/proc"):
-    if entry.isdigit() and int(entry) != os.getpid() and namespace(entry) == own:
-        try:
-            os.kill(int(entry), signal.SIGKILL)
-        except OSError:
-            pass
-""".replace("OUTER", INSIDE)
-
-
-def start_guard():
-    """The guard, started through a process that ends at once, so that it is nobody's child
-    that a killer of the test's process tree would take along."""
-    reading, writing = os.pipe()  # the writing end stays with this process alone
-    subprocess.run([sys.executable, "-c",
-                    "import subprocess, sys; subprocess.Popen([sys.executable, '-c', sys.argv[1]],"
-                    " stdin=0, start_new_session=True)", _GUARD], stdin=reading, check=True)
-    os.close(reading)
-    return writing
+    def test_woof_joins_the_first_game_it_finds(self):
+        session = self.player(dict(GAME, connectIpx=1, players2=1, phone=":2400"), "woof")
+        path = engines.PORTS["woof"].path
+        session.send("F9")
+        title = "Network game with woof"
+        screen = session.wait_for(lambda s: box_text(s, title))
+        self.assertEqual(box_text(screen, title), [
+            title, "", "> Host a game for 2 players on port 2400",
+            "  Join a game on this network on port 2400"], screen.dump())
+        session.press("Down")
+        screen = session.press("Enter")
+        shown = box_text(screen, "Engine: ")
+        self.assertEqual(shown[:4], ["Engine: woof (%s)" % path,
+                                     "Join the first game found on this network on port 2400",
+                                     HOST_CHOOSES, ""], screen.dump())
+        self.assertEqual(" ".join(shown[4:6]).replace("  ", " ").split()[:4],
+                         [path, "-autojoin", "-port", "2400"], screen.dump())
+        self.assertEqual(child_pids(session.launcher_pid()), [])
+        session.press("x")
+        session.wait_for(MAIN_SCREEN)
+        session.press("Escape")
+        self.assertEqual(session.wait_exit(), 0)
+        self.assertTerminalRestored(session)
 
 
 if __name__ == "__main__":
-    run_inside_network_namespace()
-    bring_loopback_up()
-    guard = start_guard()
+    netns.run_inside_network_namespace(__file__)
+    netns.bring_loopback_up()
+    guard = netns.start_guard()
     tmux_harness.main()

@@ -396,3 +396,24 @@ TEST_F(ProcessTest, AFailedProgramWaitsForNoKeyOffTheLaunchersTerminal) {
   close(terminal);
   close(master);
 }
+
+TEST_F(ProcessTest, AProgramWhoseOutputIsReadHasNeitherTheTerminalNorItsInput) {
+  // Its input is /dev/null, so a read ends at once; it leads a process group of its own, not the
+  // launcher's, which stays the terminal's.
+  ASSERT_EQ(StartReadingProgram({"/bin/sh", "-c",
+                                 "cat; readlink /proc/$$/fd/0; echo $$; "
+                                 "cut -d' ' -f5 /proc/$$/stat"}),
+            "");
+  std::string output;
+  for (int slice = 0; slice < 100 && ReadProgramOutput(output, 100); ++slice) {
+  }
+  EXPECT_TRUE(EndReadingProgram().byItself);
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = output.find('\n', at)) != std::string::npos; at = end + 1) {
+    lines.push_back(output.substr(at, end - at));
+  }
+  ASSERT_EQ(lines.size(), 3u) << output;
+  EXPECT_EQ(lines[0], "/dev/null");
+  EXPECT_EQ(lines[1], lines[2]) << "its own group";
+  EXPECT_NE(std::stol(lines[2]), static_cast<long>(getpgrp()));
+}

@@ -20,3 +20,7 @@ bool ProgramsNeedExecutePermission();
 // A stand-in program by its name in tests/support/standins ("record_args",
 // "comspec_standin.sh"); on Windows the program of that name built for the tests.
 std::string StandInProgram(const std::string& name);
+
+// Whether the process with this id still runs (one that has ended but is not yet reaped does
+// not count).
+bool ProcessRuns(long pid);

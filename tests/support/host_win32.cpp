@@ -34,3 +34,11 @@ std::string ProgramFileName(const std::string& name) {
 bool ProgramsNeedExecutePermission() {
   return false;
 }
+
+bool ProcessRuns(long pid) {
+  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+  if (!process) return false;
+  const bool runs = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+  CloseHandle(process);
+  return runs;
+}
