@@ -4,7 +4,7 @@
 #include "actions/notices.h"
 #include "actions/selection.h"
 #include "actions/settings.h"
-#include "app/marks.h"
+#include "app/pwad_request.h"
 #include "core/file_names.h"
 #include "core/launcher_state.h"
 #include "core/menu_items.h"

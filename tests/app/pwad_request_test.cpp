@@ -1,4 +1,4 @@
-#include "app/marks.h"
+#include "app/pwad_request.h"
 
 #include "core/launcher_state.h"
 #include "core/navigation.h"
@@ -7,9 +7,9 @@
 #include "screen/menu_windows.h"
 #include "support/test_support.h"
 
-using MarksTest = LauncherTest;
+using PwadRequestTest = LauncherTest;
 
-TEST_F(MarksTest, PwadRequestOpensTheMenuOnceAndRebuildsTheScreen) {
+TEST_F(PwadRequestTest, PwadRequestOpensTheMenuOnceAndRebuildsTheScreen) {
   launcher.pwadRequest = 1;
   launcher.gameDeathMatch = 1;
   launcher.mapPick[3] = 1;

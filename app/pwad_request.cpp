@@ -1,4 +1,4 @@
-#include "app/marks.h"
+#include "app/pwad_request.h"
 
 #include "actions/pwad_menu.h"
 #include "core/launcher_state.h"
