@@ -250,6 +250,24 @@ constexpr int ItemCount(int w) {
   return static_cast<int>(ItemsOf(w).size());
 }
 
+// Where an item stands: its window and its number there, from 1.
+struct ItemPosition {
+  int window = 0;
+  int item = 0;
+};
+// The item whose row sets `flag`, so that code names an item by its choice and a new row cannot
+// shift it; {0, 0} when no row sets it.
+constexpr ItemPosition PositionOf(const Flag* flag) {
+  for (int w = Map; w <= kWindowCount; ++w) {
+    int item = 0;
+    for (const MenuItem& row : ItemsOf(w)) {
+      ++item;
+      if (row.flag == flag) return {w, item};
+    }
+  }
+  return {};
+}
+
 // The start maps (typed and fixed), the player counts and the COM ports.
 inline constexpr int kStartMapCount = [] {
   int n = 0;

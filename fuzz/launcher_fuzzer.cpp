@@ -98,7 +98,8 @@ void CheckChooseRead() {
   FUZZ_CHECK(w >= 1 && w <= kWindowCount, "the active window is 1-9" + Where());
   FUZZ_CHECK(s.windowItem[w] == s.currentItem, "the window remembers the current item" + Where());
   FUZZ_CHECK(s.itemCount == windowTable[w].rowCount, "the item count is the window's" + Where());
-  int last = w == ComPort ? 4 : s.itemCount;
+  // A window of several columns fills each of its rows in every column.
+  int last = s.itemCount * windowTable[w].columns;
   FUZZ_CHECK(s.currentItem >= 1 && s.currentItem <= last, "the item is on the window" + Where());
   FUZZ_CHECK(s.activeX == s.windowX[w] && s.activeY == s.windowY[w],
              "the active place is the window's" + Where());
