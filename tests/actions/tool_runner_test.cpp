@@ -274,22 +274,22 @@ TEST_F(ToolRunnerTest, WithoutDeusfDeutexMergesWithTheNamesAsSpelledOnDisk) {
   WriteFile("BHRFLAT0.WAD", "PWAD");
   program("deutex");
   Keys("xx");
-  Run([] { ToolRunner(FindItem(Extras, 3)->step); });
-  Run([] { ToolRunner(FindItem(Extras, 4)->step); });
+  Run([] { ToolRunner(RowAt(ItemOf("Build Graphics")).step); });
+  Run([] { ToolRunner(RowAt(ItemOf("Build Floor Tiles")).step); });
   EXPECT_EQ(programs, (std::vector<std::string>{"/C deutex -sprite -add bhrsprt0.wad DSP.WAD",
                                                 "/C deutex -flat -add BHRFLAT0.WAD dfl.wad"}));
   // With deusf there, deusf does it, as on DOS.
   programs.clear();
   program("deusf");
   Keys("x");
-  Run([] { ToolRunner(FindItem(Extras, 4)->step); });
+  Run([] { ToolRunner(RowAt(ItemOf("Build Floor Tiles")).step); });
   EXPECT_EQ(programs, std::vector<std::string>{"/C deusf -flat -add bhrflat0.wad dfl.wad"});
 }
 
 TEST_F(ToolRunnerTest, WithNeitherMergeToolTheNoticeSaysWhatToInstall) {
   DrawMainScreenStandIn();
   Keys("x");
-  Run([] { ToolRunner(FindItem(Extras, 3)->step); });
+  Run([] { ToolRunner(RowAt(ItemOf("Build Graphics")).step); });
   EXPECT_TRUE(programs.empty());
   EXPECT_EQ(NoticeText(),
             (std::vector<std::string>{

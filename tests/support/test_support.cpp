@@ -71,6 +71,33 @@ void LauncherTest::TearDown() {
   fs::remove_all(dir, ignored);
 }
 
+ItemPosition ItemOf(const Flag* flag) {
+  const ItemPosition at = PositionOf(flag);
+  if (at.item == 0) ADD_FAILURE() << "no menu row sets this flag";
+  return at;
+}
+
+ItemPosition ItemOf(std::string_view label) {
+  for (int w = Map; w <= kWindowCount; ++w) {
+    int item = 0;
+    for (const MenuItem& row : ItemsOf(w)) {
+      ++item;
+      if (row.label == label) return {w, item};
+    }
+  }
+  ADD_FAILURE() << "no menu row is labelled " << label;
+  return {};
+}
+
+const MenuItem& RowAt(ItemPosition at) {
+  const MenuItem* row = FindItem(at.window, at.item);
+  if (!row) {
+    ADD_FAILURE() << "no item " << at.item << " in window " << at.window;
+    return menuItems[0];
+  }
+  return *row;
+}
+
 HeadlessConsole& LauncherTest::Keys(std::string_view script) {
   headless->script = std::string(script);
   headless->next = 0;

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/menu_items.h"
 #include "platform/fatal.h"
 #include "platform/headless_console.h"
 #include "platform/text_file.h"
@@ -76,6 +77,14 @@ class LauncherTest : public ::testing::Test {
   HeadlessConsole* headless = nullptr;
   std::string refusal;  // the reason of the last refusal Run saw
 };
+
+// Where the menu row that sets `flag` stands, its window and its number there, so that a test
+// names an item by its choice and a new row cannot shift it; a failure when no row sets it.
+ItemPosition ItemOf(const Flag* flag);
+// The same for the row labelled `label`, for the items that set no flag ("Build Graphics").
+ItemPosition ItemOf(std::string_view label);
+// The menu row at `at`; a failure, and the first row, when there is none.
+const MenuItem& RowAt(ItemPosition at);
 
 // The screen as UTF-8 text, one string per row (80 glyphs each).
 std::vector<std::string> ScreenRows();
