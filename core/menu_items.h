@@ -18,7 +18,7 @@
 enum class ItemKind : uint8_t {
   StartMap,    // one of the start maps on, the others off; Enter on the one that is on: none
   OneOfGroup,  // every flag of the window off, then this one on
-  Toggle,      // the flag inverted; any value but 0 counts as on
+  Toggle,      // the flag inverted: 0 becomes 1, any other value 0
   TypedValue,  // on/off with a value typed after Enter (see Typed)
   Action,      // starts a larger action (see Action)
 };
