@@ -11,8 +11,6 @@
 #include "support/host.h"
 #include "support/test_support.h"
 
-namespace fs = std::filesystem;
-
 TEST(NetworkAddressTest, WhatCountsAsTheHostsAddress) {
   struct Case {
     const char* text;
@@ -55,28 +53,10 @@ class NetworkTest : public LauncherTest {
     SetEnvironmentValue("SDL_VIDEODRIVER", "dummy");
     WriteGameFiles();
     WriteFile("BHR19.DEH", "Patch File for DeHackEd v3.0\n");
-    fs::create_directory(dir / "ports");
   }
   void TearDown() override {
     RemoveEnvironmentValue("SDL_VIDEODRIVER");
     LauncherTest::TearDown();
-  }
-  std::string Port(const std::string& name) {
-    const fs::path program = dir / "ports" / ProgramFileName(name);
-    WriteFile(fs::relative(program, dir).string(), "#!/bin/sh\n");
-    fs::permissions(program, fs::perms::owner_all);
-    return program.string();
-  }
-  // F10 with these keys: what was started, the engine's path left out ("" for nothing).
-  std::string Launched(const std::string& keys) {
-    programs.clear();
-    Keys(keys);
-    EXPECT_EQ(Run([] { BuildGameCommandLine(CommandLineMode::Launch); }), kReturned)
-        << ScreenDump();
-    if (programs.empty()) return "";
-    const std::string& started = programs.back();
-    if (started.rfind(launcher.engineProgram + " ", 0) != 0) return "(not the engine) " + started;
-    return started.substr(launcher.engineProgram.size() + 1);
   }
 };
 
@@ -107,7 +87,7 @@ TEST_F(NetworkTest, WaitForCallHostsAndCallJoinsTheAddress) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GiveStartValues();
-    launcher.engineProgram = Port("chocolate-doom");
+    launcher.engineProgram = WritePort("chocolate-doom");
     c.choose(launcher);
     EXPECT_EQ(Launched(""), c.line);
   }
@@ -135,14 +115,14 @@ TEST_F(NetworkTest, TheBoxAsksWhetherToHostOrToJoin) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GiveStartValues();
-    launcher.engineProgram = Port("woof");
+    launcher.engineProgram = WritePort("woof");
     launcher.players[4] = launcher.connectIpx = 1;
     launcher.phoneNumber = c.phone;
     EXPECT_EQ(Launched(c.keys), c.line);
   }
   // The box as the player sees it, with the dial text as an address.
   GiveStartValues();
-  launcher.engineProgram = Port("crispy-doom");
+  launcher.engineProgram = WritePort("crispy-doom");
   launcher.players[2] = launcher.connectSerial = 1;
   launcher.phoneNumber = "[::1]:2342";
   EXPECT_EQ(Launched(Key::Esc), "");
@@ -154,10 +134,10 @@ TEST_F(NetworkTest, TheBoxAsksWhetherToHostOrToJoin) {
 
 TEST_F(NetworkTest, NoGameWithoutNetworkPlayOrAnAddressToCall) {
   // dsda-doom has none: the notice names the ports here that have it.
-  Port("crispy-doom");
-  Port("woof");
+  WritePort("crispy-doom");
+  WritePort("woof");
   SetEnvironmentValue("PATH", (dir / "ports").string());
-  launcher.engineProgram = Port("dsda-doom");
+  launcher.engineProgram = WritePort("dsda-doom");
   launcher.players[2] = launcher.connectModem = launcher.modemWait = 1;
   EXPECT_EQ(Launched("x"), "");
   EXPECT_EQ(NoticeText(),
@@ -167,7 +147,7 @@ TEST_F(NetworkTest, NoGameWithoutNetworkPlayOrAnAddressToCall) {
       << ScreenDump();
 
   // A call to a phone number: the port needs the host's address.
-  launcher.engineProgram = Port("chocolate-doom");
+  launcher.engineProgram = WritePort("chocolate-doom");
   launcher.modemWait = 0;
   launcher.modemCall = 1;
   EXPECT_EQ(Launched("x"), "");
@@ -179,7 +159,7 @@ TEST_F(NetworkTest, NoGameWithoutNetworkPlayOrAnAddressToCall) {
 
   // All three, as on a machine with the usual ports: the hint goes below them, whole.
   ClearScreen();
-  launcher.engineProgram = Port("dsda-doom");
+  launcher.engineProgram = WritePort("dsda-doom");
   EXPECT_EQ(Launched("x"), "");
   EXPECT_EQ(NoticeText(),
             (std::vector<std::string>{"dsda-doom has no network play.",
@@ -189,7 +169,7 @@ TEST_F(NetworkTest, NoGameWithoutNetworkPlayOrAnAddressToCall) {
 }
 
 TEST_F(NetworkTest, F9ShowsTheRoleAboveTheLine) {
-  const std::string port = Port("chocolate-doom");
+  const std::string port = WritePort("chocolate-doom");
   launcher.engineProgram = port;
   launcher.players[3] = launcher.connectModem = launcher.modemWait = 1;
   Keys("x");

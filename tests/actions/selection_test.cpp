@@ -500,8 +500,7 @@ TEST_F(SelectionTest, ExtrasStartTheirActions) {
 
   // The two merge steps run their tools with the commands exactly as written, where the
   // tool is there.
-  WriteFile(ProgramFileName("deusf"), "#!/bin/sh\n");
-  std::filesystem::permissions(dir / ProgramFileName("deusf"), std::filesystem::perms::owner_all);
+  WriteProgram(ProgramFileName("deusf"));
   struct Case {
     const char* item;
     std::string command;

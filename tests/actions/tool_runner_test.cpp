@@ -266,13 +266,9 @@ TEST_F(ToolRunnerTest, VersionBoxKeys) {
 
 // The merge steps of the EXTRA BHR STUFF window as the launcher has them.
 TEST_F(ToolRunnerTest, WithoutDeusfDeutexMergesWithTheNamesAsSpelledOnDisk) {
-  auto program = [this](const char* name) {
-    WriteFile(ProgramFileName(name), "#!/bin/sh\n");
-    std::filesystem::permissions(dir / ProgramFileName(name), std::filesystem::perms::owner_all);
-  };
   WriteFile("bhrsprt0.wad", "PWAD");
   WriteFile("BHRFLAT0.WAD", "PWAD");
-  program("deutex");
+  WriteProgram(ProgramFileName("deutex"));
   Keys("xx");
   Run([] { ToolRunner(RowAt(ItemOf("Build Graphics")).step); });
   Run([] { ToolRunner(RowAt(ItemOf("Build Floor Tiles")).step); });
@@ -280,7 +276,7 @@ TEST_F(ToolRunnerTest, WithoutDeusfDeutexMergesWithTheNamesAsSpelledOnDisk) {
                                                 "/C deutex -flat -add BHRFLAT0.WAD dfl.wad"}));
   // With deusf there, deusf does it, as on DOS.
   programs.clear();
-  program("deusf");
+  WriteProgram(ProgramFileName("deusf"));
   Keys("x");
   Run([] { ToolRunner(RowAt(ItemOf("Build Floor Tiles")).step); });
   EXPECT_EQ(programs, std::vector<std::string>{"/C deusf -flat -add bhrflat0.wad dfl.wad"});
@@ -300,9 +296,7 @@ TEST_F(ToolRunnerTest, WithNeitherMergeToolTheNoticeSaysWhatToInstall) {
 }
 
 TEST_F(ToolRunnerTest, BuildExecutableWithAPortPatchesNothing) {
-  WriteFile(ProgramFileName("chocolate-doom"), "#!/bin/sh\n");
-  std::filesystem::permissions(dir / ProgramFileName("chocolate-doom"),
-                               std::filesystem::perms::owner_all);
+  WriteProgram(ProgramFileName("chocolate-doom"));
   struct Case {
     bool patch;
     std::vector<std::string> notice;

@@ -69,6 +69,18 @@ class LauncherTest : public ::testing::Test {
   // What a game line needs in the working directory: the programs "doom", "ipxsetup" and
   // "sersetup" (executable) and the add-on's five patch files, so a launch finds nothing missing.
   void WriteGameFiles();
+  // An executable stand-in that does nothing, at `path` in the working directory (its folders
+  // made as needed).
+  void WriteProgram(const std::string& path);
+  // A stand-in for the source port `name` ("woof"), named as its program in the working
+  // directory's folder "ports"; returns its whole path, as --engine would give it.
+  std::string WritePort(const std::string& name);
+  // F10 with `keys` for the notices it may show: the text the one program it started was
+  // handed, or "" when nothing started.
+  std::string Started(std::string_view keys = {});
+  // The same after the program that plays: the interpreter's "/C " or the path of the engine
+  // given with --engine (launcher.engineProgram).
+  std::string Launched(std::string_view keys = {});
 
   std::filesystem::path dir;          // the working directory of the test
   std::filesystem::path previousDir;  // restored afterwards
