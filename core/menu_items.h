@@ -5,6 +5,7 @@
 // installation steps all read these rows; adding an option is a row here, a field in the
 // launcher state and, when it is saved, a row of the settings table.
 
+#include <array>
 #include <span>
 #include <string_view>
 #include <type_traits>
@@ -53,6 +54,27 @@ struct InstallStep {
   std::string_view portProgram = {};
   std::string_view input = {};  // the file it merges, which no game is to load unmerged
 };
+
+// Words joined by blanks at compile time, so that a row spells a command from the names it uses.
+template <const std::string_view&... words>
+struct JoinedWords {
+  static constexpr auto kText = [] {
+    std::array<char, (words.size() + ...) + sizeof...(words) - 1> text{};
+    size_t at = 0;
+    for (std::string_view word : {words...}) {
+      if (at > 0) text[at++] = ' ';
+      for (char c : word) text[at++] = c;
+    }
+    return text;
+  }();
+  static constexpr std::string_view kValue{kText.data(), kText.size()};
+};
+template <const std::string_view&... words>
+inline constexpr std::string_view kJoinedWords = JoinedWords<words...>::kValue;
+
+// What the merge tool is told to do before it is given the input and the product.
+inline constexpr std::string_view kSpriteMerge = "-sprite -add";
+inline constexpr std::string_view kFloorMerge = "-flat -add";
 
 // Where a piece of the game line goes: the options before the list of files, the files in it,
 // in the order of their rank.
@@ -207,10 +229,12 @@ inline constexpr MenuItem menuItems[] = {
      .kind = ItemKind::Action, .action = Action::BuildBatchFile},
     {.window = Extras, .label = "Build Graphics", .hint = "IMPORTANT: YOU MUST DO THIS ONCE TO HAVE BHR SPRITES!",
      .kind = ItemKind::Action, .action = Action::RunTool,
-     .step = {"deuSF", "-sprite -add BHRSPRT0.WAD DSP.WAD", kSpriteProduct, kPortMergeTool, kSpriteInput}},
+     .step = {"deuSF", kJoinedWords<kSpriteMerge, kSpriteInput, kSpriteProduct>, kSpriteProduct,
+              kPortMergeTool, kSpriteInput}},
     {.window = Extras, .label = "Build Floor Tiles", .hint = "IMPORTANT: YOU MUST DO THIS ONCE TO HAVE BHR FLOORS!",
      .kind = ItemKind::Action, .action = Action::RunTool,
-     .step = {"deusf", "-flat -add bhrflat0.wad dfl.wad", kFloorProduct, kPortMergeTool, kFloorInput}},
+     .step = {"deusf", kJoinedWords<kFloorMerge, kFloorInput, kFloorPatchFile>, kFloorProduct,
+              kPortMergeTool, kFloorInput}},
     {.window = Extras, .label = "Build Executable",
      .hint = "Backs up DOOM.EXE as OLD.EXE and patches the new DOOM.EXE",
      .kind = ItemKind::Action, .action = Action::AskGameVersion},
