@@ -74,9 +74,7 @@ class SelectionTest : public LauncherTest {
   // Enter on the item at `at` with the keys the entry may read; returns what Run gives: the
   // exit code, kReturned, or kWaitedForKey when the entry still waits for a key.
   int Enter(ItemPosition at, std::string_view keys = {}) {
-    launcher.currentWindow = static_cast<SmallInt>(at.window);
-    launcher.windowItem[at.window] = static_cast<SmallInt>(at.item);
-    launcher.currentItem = static_cast<SmallInt>(at.item);
+    Highlight(at);
     Keys(keys);
     return Run([] { SelectCurrentItem(); });
   }
@@ -426,18 +424,14 @@ TEST_F(SelectionTest, SkillTakesOneKeyAndRemembersItsValue) {
 }
 
 TEST_F(SelectionTest, ANumberEntryLeavesNothingPendingForTheNextEntry) {
-  const ItemPosition timer = ItemOf(&launcher.timerOn);
-  launcher.currentWindow = static_cast<SmallInt>(timer.window);
-  launcher.windowItem[timer.window] = static_cast<SmallInt>(timer.item);
+  Highlight(ItemOf(&launcher.timerOn));
   Keys(
       "12 34\r"
       "555\r");
   EXPECT_EQ(Run([] { SelectCurrentItem(); }), kReturned);
   EXPECT_EQ(launcher.timerValue, 12);
   EXPECT_EQ(KeysLeft(), 4u);
-  const ItemPosition call = ItemOf(&launcher.modemCall);
-  launcher.currentWindow = static_cast<SmallInt>(call.window);
-  launcher.windowItem[call.window] = static_cast<SmallInt>(call.item);
+  Highlight(ItemOf(&launcher.modemCall));
   EXPECT_EQ(Run([] { SelectCurrentItem(); }), kReturned);
   EXPECT_EQ(launcher.phoneNumber, "555");
   EXPECT_EQ(KeysLeft(), 0u);

@@ -14,10 +14,8 @@ TEST_F(PwadRequestTest, PwadRequestOpensTheMenuOnceAndRebuildsTheScreen) {
   launcher.gameDeathMatch = 1;
   launcher.mapPick[3] = 1;
   launcher.moveMode = 0;
-  const ItemPosition pwad = ItemOf(&launcher.pwadRequest);
-  launcher.currentWindow = static_cast<SmallInt>(pwad.window);
-  launcher.windowItem[pwad.window] = static_cast<SmallInt>(pwad.item);
-  ActivateWindow(pwad.window);
+  Highlight(ItemOf(&launcher.pwadRequest));
+  ActivateWindow(launcher.currentWindow);
   SetBackColour(0);
   ClearScreen();
   Keys(Key::Esc);  // leaves the menu; a second opening would find no key

@@ -151,9 +151,7 @@ TEST_F(WindowsTest, CursorCellsFollowTheItemColumns) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const int window = c.at.window;
-    launcher.currentWindow = static_cast<SmallInt>(window);
-    launcher.windowItem[window] = static_cast<SmallInt>(c.at.item);
+    Highlight(c.at);
     DrawChooseScreen();
     EXPECT_EQ(ScreenText(c.column, c.row, 3), "( )");
     EXPECT_EQ(ForegroundRow(c.row).substr(c.column - 1, 3), "CCC");
@@ -164,7 +162,7 @@ TEST_F(WindowsTest, CursorCellsFollowTheItemColumns) {
       for (char bg : BackgroundRow(row)) red += bg == '4';
     }
     EXPECT_EQ(red, 3);
-    if (window == ComPort) {
+    if (c.at.window == ComPort) {
       EXPECT_LE(launcher.windowItem[ComPort], 4);
     }
   }
@@ -315,9 +313,7 @@ TEST_F(WindowsTest, MarkUnderTheCursorIsYellowOnRed) {
     GiveStartValues();
     launcher.gameDeathMatch = 1;
     launcher.moveMode = c.moveMode;
-    const ItemPosition at = ItemOf(c.item);
-    launcher.currentWindow = static_cast<SmallInt>(at.window);
-    launcher.windowItem[at.window] = static_cast<SmallInt>(at.item);
+    Highlight(ItemOf(c.item));
     if (c.moveMode) {
       DrawMoveScreen();
     } else {

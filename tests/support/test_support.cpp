@@ -99,6 +99,12 @@ const MenuItem& RowAt(ItemPosition at) {
   return *row;
 }
 
+void Highlight(ItemPosition at) {
+  launcher.currentWindow = static_cast<SmallInt>(at.window);
+  if (IsWindow(at.window)) launcher.windowItem[at.window] = static_cast<SmallInt>(at.item);
+  launcher.currentItem = static_cast<SmallInt>(at.item);
+}
+
 HeadlessConsole& LauncherTest::Keys(std::string_view script) {
   headless->script = std::string(script);
   headless->next = 0;

@@ -97,6 +97,9 @@ ItemPosition ItemOf(const Flag* flag);
 ItemPosition ItemOf(std::string_view label);
 // The menu row at `at`; a failure, and the first row, when there is none.
 const MenuItem& RowAt(ItemPosition at);
+// Makes the item at `at` the highlighted one: its window the current window, the item that
+// window's remembered one (when it is a window) and the current item.
+void Highlight(ItemPosition at);
 
 // The screen as UTF-8 text, one string per row (80 glyphs each).
 std::vector<std::string> ScreenRows();
