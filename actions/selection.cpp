@@ -38,7 +38,7 @@ void PickStartMap(const MenuItem& row) {
   }
   if (wasOn) return;
   *row.flag = 1;
-  if (row.entry != Entry::EpisodeAndMap) return;
+  if (row.typed != Typed::EpisodeAndMap) return;
   MoveToValue(Map, 1, kEpisodeColumn);
   ReadDigit(launcher.episodeText, kEpisodeDigits);
   MoveToValue(Map, 1, kMapColumn);
@@ -51,27 +51,27 @@ void SelectOne(int w, const MenuItem* row, int item) {
   for (const MenuItem& other : ItemsOf(w)) *other.flag = 0;
   if (!row) return;
   *row->flag = 1;
-  if (row->entry == Entry::DialText) {
+  if (row->typed == Typed::DialText) {
     MoveToValue(w, item, row->valueColumn);
     SetShortText(launcher.phoneNumber, GetLine());
   }
 }
 
-// On/off with a typed value: on turns it off, the value kept; off asks for the value, held
-// within 0 and the highest, and it is on when the value is above 0. An item whose flag counts
-// as on only at 1 takes any other value as its value again, without asking.
-void SelectEntry(int w, const MenuItem& row, int item) {
+// On/off with a typed value: a flag other than 0 goes off, the value kept; 0 asks for the value,
+// held within 0 and the highest, and the flag is 1 when the value is above 0. An item that turns
+// off only at 1 takes any other value but 0 as its value again, without asking.
+void SelectTypedValue(int w, const MenuItem& row, int item) {
   // Typed values echo in yellow on blue where the marks show them.
   MoveToValue(w, item, row.valueColumn);
   SetTextColour(Yellow);
   SetBackColour(Blue);
   Flag& on = *row.flag;
   Number& value = *row.value;
-  if (row.onlyOneIsOn ? on == 1 : on != 0) {
+  if (row.turnsOffOnlyAtOne ? IsOn(on) : IsNonZero(on)) {
     on = 0;
     return;
   }
-  if (row.entry == Entry::Digit) {
+  if (row.typed == Typed::Digit) {
     ShowTypingCursor();
     int key = ReadKey();
     if (key >= '1' && key <= '0' + row.high) value = key - '0';
@@ -128,11 +128,11 @@ void SelectCurrentItem() {
       case ItemKind::OneOfGroup:
         break;
       case ItemKind::Toggle:
-        // Toggles treat every value but 0 as on, so Enter turns a hand-edited value off.
-        *row->flag = *row->flag != 0 ? 0 : 1;
+        // A hand-edited value goes off, as 1 does.
+        *row->flag = IsNonZero(*row->flag) ? 0 : 1;
         break;
-      case ItemKind::Entry:
-        SelectEntry(window, *row, item);
+      case ItemKind::TypedValue:
+        SelectTypedValue(window, *row, item);
         break;
       case ItemKind::Action:
         RunAction(*row);

@@ -5,7 +5,7 @@
 #include "actions/notices.h"
 #include "actions/selection.h"
 #include "actions/settings.h"
-#include "app/marks.h"
+#include "app/pwad_request.h"
 #include "console/console.h"
 #include "core/file_names.h"
 #include "core/launcher_state.h"
@@ -183,14 +183,11 @@ bool ChoosePass() {
     RememberItem(s.previousWindow);
     ActivateWindow(s.currentWindow);
   }
-  // Items never wrap; ComPort's four ports stand in two rows.
+  // Items never wrap; in a window of several columns the cursor goes on past the rows.
   if (s.currentItem < 1) s.currentItem = 1;
-  if (s.currentWindow == ComPort) {
-    if (s.currentItem > kComPortItems) s.currentItem = kComPortItems;
-  } else if (s.currentItem > s.itemCount) {
-    s.currentItem = s.itemCount;
-  }
-  // The window keeps the bounded item (ComPort's within its four ports).
+  const int last = LastCursorItem(s.currentWindow, s.itemCount);
+  if (s.currentItem > last) s.currentItem = last;
+  // The window keeps the bounded item.
   RememberActiveItem();
   if (s.currentWindow > kWindowCount) s.currentWindow = 1;
   if (s.currentWindow < 1) s.currentWindow = kWindowCount;

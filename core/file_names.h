@@ -31,7 +31,9 @@ inline constexpr std::string_view kDocFileName = "bhr.txt";
 // together.
 inline constexpr std::string_view kSpritePatchFiles[] = {"dsp.wad"};
 inline constexpr std::string_view kSoundPatchFiles[] = {"dfx.wad"};
-inline constexpr std::string_view kLevelPatchFiles[] = {"dlv.wad", "dfl.wad"};
+// The floor merge writes its product in this spelling too.
+inline constexpr std::string_view kFloorPatchFile = "dfl.wad";
+inline constexpr std::string_view kLevelPatchFiles[] = {"dlv.wad", kFloorPatchFile};
 inline constexpr std::string_view kExtrasPatchFiles[] = {"dex.wad"};
 
 // The installation products. The game line loads the merged WADs as patch files (dsp.wad,

@@ -123,6 +123,11 @@ inline constexpr std::string_view kDefaultPhoneNumber = "1-800-5550199";
 constexpr bool IsOn(Flag flag) {
   return flag == 1;
 }
+// Enter reads most on/off items the other way: any value but 0, so that it turns a hand-edited
+// value off.
+constexpr bool IsNonZero(Flag flag) {
+  return flag != 0;
+}
 
 // Short texts hold at most 255 characters; a longer value is cut.
 void SetShortText(std::string& text, std::string_view value);

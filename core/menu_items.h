@@ -5,6 +5,7 @@
 // installation steps all read these rows; adding an option is a row here, a field in the
 // launcher state and, when it is saved, a row of the settings table.
 
+#include <array>
 #include <span>
 #include <string_view>
 #include <type_traits>
@@ -18,13 +19,13 @@
 enum class ItemKind : uint8_t {
   StartMap,    // one of the start maps on, the others off; Enter on the one that is on: none
   OneOfGroup,  // every flag of the window off, then this one on
-  Toggle,      // the flag inverted; any value but 0 counts as on
-  Entry,       // on/off with a typed value (see Entry)
+  Toggle,      // the flag inverted: 0 becomes 1, any other value 0
+  TypedValue,  // on/off with a value typed after Enter (see Typed)
   Action,      // starts a larger action (see Action)
 };
 
 // What is typed after Enter, at the item's value column.
-enum class Entry : uint8_t {
+enum class Typed : uint8_t {
   None,
   EpisodeAndMap,  // two keys without echo: the episode and the map digit
   DialText,       // a typed line, every time the item is chosen
@@ -54,6 +55,27 @@ struct InstallStep {
   std::string_view input = {};  // the file it merges, which no game is to load unmerged
 };
 
+// Words joined by blanks at compile time, so that a row spells a command from the names it uses.
+template <const std::string_view&... words>
+struct JoinedWords {
+  static constexpr auto kText = [] {
+    std::array<char, (words.size() + ...) + sizeof...(words) - 1> text{};
+    size_t at = 0;
+    for (std::string_view word : {words...}) {
+      if (at > 0) text[at++] = ' ';
+      for (char c : word) text[at++] = c;
+    }
+    return text;
+  }();
+  static constexpr std::string_view kValue{kText.data(), kText.size()};
+};
+template <const std::string_view&... words>
+inline constexpr std::string_view kJoinedWords = JoinedWords<words...>::kValue;
+
+// What the merge tool is told to do before it is given the input and the product.
+inline constexpr std::string_view kSpriteMerge = "-sprite -add";
+inline constexpr std::string_view kFloorMerge = "-flat -add";
+
 // Where a piece of the game line goes: the options before the list of files, the files in it,
 // in the order of their rank.
 constexpr int kFileListRank = 10;
@@ -65,12 +87,14 @@ struct MenuItem {
   ItemKind kind = ItemKind::Toggle;
   Flag* flag = nullptr;
   MarkShows mark = MarkShows::Diamond;
-  Entry entry = Entry::None;
-  int high = 0;                      // Number, Digit: the highest value; Digit: low is 1
-  Number* value = nullptr;           // Number, Digit: the value typed and shown
-  bool onlyOneIsOn = false;          // Entry: a flag other than 0 or 1 takes the value again unread
-  int valueColumn = 0;               // Entry, Value, DialText: where the value is typed and shown
-  const char* levelDigit = nullptr;  // FixedLevel: the map digit (its episode is kLevelEpisode)
+  Typed typed = Typed::None;
+  int high = 0;             // Number, Digit: the highest value; Digit: low is 1
+  Number* value = nullptr;  // Number, Digit: the value typed and shown
+  // TypedValue: Enter turns the flag off only when it is 1; any other value but 0 takes the
+  // value again, unread.
+  bool turnsOffOnlyAtOne = false;
+  int valueColumn = 0;                   // TypedValue, Value, DialText: where it is typed and shown
+  const char* levelDigit = nullptr;      // FixedLevel: the map digit (its episode is kLevelEpisode)
   GameOption option = GameOption::None;  // on the game line while the flag is on, with .value
   std::span<const std::string_view> files = {};  // loaded while the flag is on
   int lineRank = 0;                              // the option's or the files' place on the line
@@ -91,7 +115,7 @@ constexpr int kMapColumn = 18;
 inline constexpr MenuItem menuItems[] = {
     {.window = Map, .label = "Episode:  Map: ", .hint = "Choose which episode and level to start on.",
      .kind = ItemKind::StartMap, .flag = &launcher.mapPick[1], .mark = MarkShows::TypedLevel,
-     .entry = Entry::EpisodeAndMap},
+     .typed = Typed::EpisodeAndMap},
     {.window = Map, .label = "BRASSHOLLOWRUN", .hint = "The REAL BRASSHOLLOWRUN level! Play it first!",
      .kind = ItemKind::StartMap, .flag = &launcher.mapPick[2], .mark = MarkShows::FixedLevel,
      .levelDigit = "8"},
@@ -133,7 +157,7 @@ inline constexpr MenuItem menuItems[] = {
     {.window = Modem, .label = "Call",
      .hint = "If the # you specify doesn't fit the box, don't worry about it.",
      .kind = ItemKind::OneOfGroup, .flag = &launcher.modemCall, .mark = MarkShows::DialText,
-     .entry = Entry::DialText, .valueColumn = 9},
+     .typed = Typed::DialText, .valueColumn = 9},
 
     {.window = ComPort, .label = "COM1", .kind = ItemKind::OneOfGroup, .flag = &launcher.comPort[1]},
     {.window = ComPort, .label = "COM2", .kind = ItemKind::OneOfGroup, .flag = &launcher.comPort[2]},
@@ -181,12 +205,12 @@ inline constexpr MenuItem menuItems[] = {
      .hint = "Toggle this to play without any monsters (or bots!).",
      .flag = &launcher.noMonsters, .option = GameOption::NoMonsters, .lineRank = 1},
     {.window = MiscOptions, .label = "Timer:    [1-99]", .hint = "Toggle this to play with a timer.",
-     .kind = ItemKind::Entry, .flag = &launcher.timerOn, .mark = MarkShows::Value,
-     .entry = Entry::Number, .high = 99, .value = &launcher.timerValue, .valueColumn = 11,
+     .kind = ItemKind::TypedValue, .flag = &launcher.timerOn, .mark = MarkShows::Value,
+     .typed = Typed::Number, .high = 99, .value = &launcher.timerValue, .valueColumn = 11,
      .option = GameOption::Timer, .lineRank = 4},
     {.window = MiscOptions, .label = "Skill:    [1-5]", .hint = "Choose which skill level to play on.",
-     .kind = ItemKind::Entry, .flag = &launcher.skillOn, .mark = MarkShows::Value,
-     .entry = Entry::Digit, .high = 5, .value = &launcher.skillValue, .valueColumn = 11,
+     .kind = ItemKind::TypedValue, .flag = &launcher.skillOn, .mark = MarkShows::Value,
+     .typed = Typed::Digit, .high = 5, .value = &launcher.skillValue, .valueColumn = 11,
      .option = GameOption::Skill, .lineRank = 6},
     {.window = MiscOptions, .label = "Respawn",
      .hint = "Toggle this to play with monsters that reappear after you kill them",
@@ -194,8 +218,8 @@ inline constexpr MenuItem menuItems[] = {
     // The label says 1-250, but the entry allows up to 255.
     {.window = MiscOptions, .label = "Turbo:    [1-250]",
      .hint = "Bump this up to give yourself a significant speed boost.",
-     .kind = ItemKind::Entry, .flag = &launcher.turboOn, .mark = MarkShows::Value,
-     .entry = Entry::Number, .high = 255, .value = &launcher.turboValue, .onlyOneIsOn = true,
+     .kind = ItemKind::TypedValue, .flag = &launcher.turboOn, .mark = MarkShows::Value,
+     .typed = Typed::Number, .high = 255, .value = &launcher.turboValue, .turnsOffOnlyAtOne = true,
      .valueColumn = 11, .option = GameOption::Turbo, .lineRank = 5},
 
     {.window = Extras, .label = "Read BHR.TXT", .hint = "Choose this to read BHR's in depth documentation.",
@@ -205,10 +229,12 @@ inline constexpr MenuItem menuItems[] = {
      .kind = ItemKind::Action, .action = Action::BuildBatchFile},
     {.window = Extras, .label = "Build Graphics", .hint = "IMPORTANT: YOU MUST DO THIS ONCE TO HAVE BHR SPRITES!",
      .kind = ItemKind::Action, .action = Action::RunTool,
-     .step = {"deuSF", "-sprite -add BHRSPRT0.WAD DSP.WAD", kSpriteProduct, kPortMergeTool, kSpriteInput}},
+     .step = {"deuSF", kJoinedWords<kSpriteMerge, kSpriteInput, kSpriteProduct>, kSpriteProduct,
+              kPortMergeTool, kSpriteInput}},
     {.window = Extras, .label = "Build Floor Tiles", .hint = "IMPORTANT: YOU MUST DO THIS ONCE TO HAVE BHR FLOORS!",
      .kind = ItemKind::Action, .action = Action::RunTool,
-     .step = {"deusf", "-flat -add bhrflat0.wad dfl.wad", kFloorProduct, kPortMergeTool, kFloorInput}},
+     .step = {"deusf", kJoinedWords<kFloorMerge, kFloorInput, kFloorPatchFile>, kFloorProduct,
+              kPortMergeTool, kFloorInput}},
     {.window = Extras, .label = "Build Executable",
      .hint = "Backs up DOOM.EXE as OLD.EXE and patches the new DOOM.EXE",
      .kind = ItemKind::Action, .action = Action::AskGameVersion},
@@ -246,6 +272,24 @@ constexpr bool IsSelectOneWindow(int w) {
 }
 constexpr int ItemCount(int w) {
   return static_cast<int>(ItemsOf(w).size());
+}
+
+// Where an item stands: its window and its number there, from 1.
+struct ItemPosition {
+  int window = 0;
+  int item = 0;
+};
+// The item whose row sets `flag`, so that code names an item by its choice and a new row cannot
+// shift it; {0, 0} when no row sets it.
+constexpr ItemPosition PositionOf(const Flag* flag) {
+  for (int w = Map; w <= kWindowCount; ++w) {
+    int item = 0;
+    for (const MenuItem& row : ItemsOf(w)) {
+      ++item;
+      if (row.flag == flag) return {w, item};
+    }
+  }
+  return {};
 }
 
 // The start maps (typed and fixed), the player counts and the COM ports.

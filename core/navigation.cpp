@@ -20,8 +20,9 @@ void RememberItem(int w) {
 }
 
 void RememberActiveItem() {
-  RememberItem(launcher.currentWindow);
-  if (launcher.currentWindow == ComPort) {
-    launcher.windowItem[ComPort] = std::min<SmallInt>(launcher.windowItem[ComPort], kComPortItems);
+  const int w = launcher.currentWindow;
+  RememberItem(w);
+  if (HasSeveralColumns(w)) {
+    launcher.windowItem[w] = std::min<SmallInt>(launcher.windowItem[w], ItemCount(w));
   }
 }

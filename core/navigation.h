@@ -5,6 +5,6 @@
 void ActivateWindow(int w);
 // Stores currentItem as window w's remembered item (1-9; others change nothing).
 void RememberItem(int w);
-// Stores the current item as the active window's remembered one; ComPort's stays within its
-// four ports.
+// Stores the current item as the active window's remembered one; a window of several columns
+// keeps it within its items.
 void RememberActiveItem();

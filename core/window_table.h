@@ -13,7 +13,7 @@ struct WindowGeometry {
   const char* title = "";
   int dashCount = 0;  // the four counts of the window's frame
   int padCount = 0;
-  int columns = 1;   // ComPort's items stand in two columns
+  int columns = 1;   // the columns its items stand in, each as many rows long
   int rowCount = 0;  // derived from the window's items: the main loop moves through its rows
   int fillCount = 0;
   int width = 0;       // derived: the columns of every line of the frame
@@ -73,6 +73,16 @@ inline constexpr WindowGeometry windowTable[kWindowCount + 1] = {
         .padCount = 15, .fillCount = 9, .itemOffset = 1, .startX = 3, .startY = 17}),
 };
 // clang-format on
+
+// Whether window w's items stand in more than one column (COM PORT's four ports in two rows):
+// there the cursor goes on past the rows, through every item.
+constexpr bool HasSeveralColumns(int w) {
+  return IsWindow(w) && windowTable[w].columns > 1;
+}
+// The last item the cursor reaches in window w, which shows `rows` rows of items.
+constexpr int LastCursorItem(int w, int rows) {
+  return HasSeveralColumns(w) ? ItemCount(w) : rows;
+}
 
 namespace window_table_detail {
 

@@ -98,7 +98,8 @@ void CheckChooseRead() {
   FUZZ_CHECK(w >= 1 && w <= kWindowCount, "the active window is 1-9" + Where());
   FUZZ_CHECK(s.windowItem[w] == s.currentItem, "the window remembers the current item" + Where());
   FUZZ_CHECK(s.itemCount == windowTable[w].rowCount, "the item count is the window's" + Where());
-  int last = w == ComPort ? 4 : s.itemCount;
+  // A window of several columns fills each of its rows in every column.
+  int last = s.itemCount * windowTable[w].columns;
   FUZZ_CHECK(s.currentItem >= 1 && s.currentItem <= last, "the item is on the window" + Where());
   FUZZ_CHECK(s.activeX == s.windowX[w] && s.activeY == s.windowY[w],
              "the active place is the window's" + Where());
@@ -128,9 +129,10 @@ struct CheckingConsole : HeadlessConsole {
 CheckingConsole checker;
 std::string startFile;  // the settings file of the start values
 
-// Input after the 254: a count of edits (at most 32), each a line byte (1-73 after % 73 + 1)
-// and its new value: two bytes (a 16-bit value, little-endian), four for lines 19-21, or a
-// length byte and that many characters for a text line. The rest is the key script.
+// Input after the 254: a count of edits (at most 32), each a line byte (its line is the byte
+// % kSettingsLines + 1) and its new value: two bytes (a 16-bit value, little-endian), four for
+// lines 19-21, or a length byte and that many characters for a text line. The rest is the key
+// script.
 std::string_view WriteEditedSettings(std::string_view input) {
   size_t at = 0;
   auto next = [&]() -> unsigned char {
@@ -230,7 +232,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string saved = ReadWholeFile("bhrstart.cfg");
     // Every line ends in CR LF; no text holds either.
     FUZZ_CHECK(std::count(saved.begin(), saved.end(), '\r') == kSettingsLines,
-               "the exit saves 73 lines");
+               "the exit saves every line");
     std::string row;
     for (const Cell& cell : console.cells[11]) row += static_cast<char>(cell.glyph);
     FUZZ_CHECK(row.find(" BYE!") != std::string::npos, "the farewell notice is shown");

@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   SaveSettings("saved.cfg");
   std::vector<std::string> saved = SplitLines(ReadWholeFile("saved.cfg"));
-  FUZZ_CHECK(saved.size() == static_cast<size_t>(kSettingsLines), "a save writes 73 lines");
+  FUZZ_CHECK(saved.size() == static_cast<size_t>(kSettingsLines), "a save writes every line");
   for (int line = 1; line <= kSettingsLines; ++line) {
     FUZZ_CHECK(saved[line - 1] == expected[line - 1],
                "line " + std::to_string(line) + " loaded as \"" + saved[line - 1] +

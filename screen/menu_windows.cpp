@@ -13,8 +13,9 @@
 namespace {
 
 // Where an item's "( )" starts in a window standing at (column, row). Items stand at the
-// window's item offset, one row each; ComPort's items past its two rows continue in a second
-// column seven cells further right. A number that names no window gets the usual column + 1.
+// window's item offset, one row each; in a window of several columns the items past its rows
+// continue in a second column seven cells further right. A number that names no window gets the
+// usual column + 1.
 struct Place {
   int column;
   int row;
@@ -114,7 +115,7 @@ void PlaceCursor(int count, int item, int window, int column, int row) {
   SetTextColour(LightBlue);
   DrawAllWindows(window);
 
-  const int cursorItem = std::min(item, window == ComPort ? kComPortItems : count);
+  const int cursorItem = std::min(item, LastCursorItem(window, count));
   const Place place = ItemPlace(window, cursorItem, column, row);
   MoveCursor(place.column, place.row);
   SetBackColour(Red);

@@ -8,8 +8,9 @@ void DrawWindow(int w, int column, int row, int frameColour);
 // The nine windows at their places in light blue, then window `active` again on top in the
 // active frame colour.
 void DrawAllWindows(int active);
-// The hint line and every window, then the red cursor on item `item` (at most `count`, or
-// four in ComPort) of `window` standing at (column, row).
+// The hint line and every window, then the red cursor on item `item` (at most `count`, or the
+// window's last item when its items stand in several columns) of `window` standing at (column,
+// row).
 void PlaceCursor(int count, int item, int window, int column, int row);
 // The start map's episode and map texts where the MAP window's first item shows them.
 void ShowEpisodeMap(std::string_view episodeText, std::string_view mapText);

@@ -35,17 +35,6 @@ class CommandLineTest : public LauncherTest {
     Keys(keys);
     return Run([mode] { BuildGameCommandLine(static_cast<CommandLineMode>(mode)); });
   }
-  // The line a launch hands to the command interpreter, without its "/C ".
-  std::string Launched() {
-    programs.clear();
-    EXPECT_EQ(Build(1), kReturned);
-    if (programs.size() != 1) {
-      ADD_FAILURE() << programs.size() << " programs started";
-      return "";
-    }
-    EXPECT_EQ(programs[0].substr(0, 3), "/C ");
-    return programs[0].substr(3);
-  }
   // F9 with `keys`; returns Run's exit code.
   int Show(std::string_view keys) {
     Keys(keys);
@@ -564,9 +553,7 @@ class CommandLinePagesTest : public CommandLineTest {
  protected:
   // A program at `path` in the working directory, given as with --engine.
   void GiveEngine(const std::string& path) {
-    std::filesystem::create_directories(dir / std::filesystem::path(path).parent_path());
-    WriteFile(path, "#!/bin/sh\n");
-    std::filesystem::permissions(dir / path, std::filesystem::perms::owner_all);
+    WriteProgram(path);
     launcher.engineProgram = path;
   }
 };

@@ -26,33 +26,24 @@ class EngineChoiceTest : public LauncherTest {
     SetEnvironmentValue("PATH", (dir / "bin").string() + ":" + (dir / "more").string());
     UseGamesFolder((dir / "games").string());
   }
-  void Program(const std::string& path) {
-    WriteFile(path, "#!/bin/sh\n");
-    fs::permissions(dir / path, fs::perms::owner_all);
-  }
   void Link(const std::string& path, const std::string& target) {
     fs::create_symlink(target, dir / path);
   }
   std::string At(const std::string& path) { return (dir / path).string(); }
-  // What F10 hands on: the words of a port started directly, or the interpreter's text.
-  std::string Launched() {
-    programs.clear();
-    Keys(std::string(8, '\r'));
-    EXPECT_EQ(Run([] { BuildGameCommandLine(CommandLineMode::Launch); }), kReturned);
-    return programs.empty() ? "" : programs.back();
-  }
+  // Enter on every notice before the game starts.
+  static inline const std::string kPlayAnyway = std::string(8, '\r');
 };
 
 TEST_F(EngineChoiceTest, TheDoomOfTheAlternativesIsKnownByTheFileItLeadsTo) {
   // bin/doom -> alternatives/doom -> games/crispy-doom, as /usr/games/doom leads to a port.
-  Program("games/crispy-doom");
+  WriteProgram("games/crispy-doom");
   Link("alternatives/doom", At("games/crispy-doom"));
   Link("bin/doom", At("alternatives/doom"));
   ChooseEngine();
   ASSERT_NE(launcher.engine, nullptr);
   EXPECT_EQ(launcher.engine->name, "crispy-doom");
   EXPECT_EQ(launcher.enginePath, At("bin/doom"));
-  EXPECT_EQ(Launched(), At("bin/doom"));
+  EXPECT_EQ(Started(kPlayAnyway), At("bin/doom"));
 }
 
 TEST_F(EngineChoiceTest, WhichProgramPlays) {
@@ -84,7 +75,7 @@ TEST_F(EngineChoiceTest, WhichProgramPlays) {
       fs::create_directory(dir / folder);
     }
     fs::remove(dir / "doom");
-    for (const std::string& program : c.programs) Program(program);
+    for (const std::string& program : c.programs) WriteProgram(program);
     ChooseEngine();
     EXPECT_EQ(launcher.engine ? std::string(launcher.engine->name) : "", c.engine);
     const bool here = c.path.empty() || c.path.rfind("./", 0) == 0;
@@ -94,12 +85,12 @@ TEST_F(EngineChoiceTest, WhichProgramPlays) {
 }
 
 TEST_F(EngineChoiceTest, AnInterpreterOfTheUsersOwnKeepsTheDosLineButEngineStartsDirectly) {
-  Program("bin/chocolate-doom");
+  WriteProgram("bin/chocolate-doom");
   Link("bin/doom", At("bin/chocolate-doom"));
   SetEnvironmentValue("COMSPEC", StandInProgram("comspec_standin.sh"));
-  EXPECT_EQ(Launched(), "/C doom  -file");
+  EXPECT_EQ(Started(kPlayAnyway), "/C doom  -file");
   launcher.engineProgram = At("bin/chocolate-doom");
-  EXPECT_EQ(Launched(), At("bin/chocolate-doom"));
+  EXPECT_EQ(Started(kPlayAnyway), At("bin/chocolate-doom"));
   RemoveEnvironmentValue("COMSPEC");
 }
 
@@ -127,8 +118,8 @@ TEST_F(EngineChoiceTest, APortIsGivenTheIwadFoundByItsNameOnDisk) {
     SCOPED_TRACE(std::string(c.iwad ? c.iwad : "no IWAD") + ", " + c.program);
     for (const char* name : {"doom.wad", "DOOM.WAD", "Doom.Wad"}) fs::remove(dir / name);
     if (c.iwad) WriteFile(c.iwad, IwadBytes(c.kind));
-    Program(c.program);
+    WriteProgram(c.program);
     launcher.engineProgram = At(c.program);
-    EXPECT_EQ(Launched(), At(c.program) + c.added);
+    EXPECT_EQ(Started(kPlayAnyway), At(c.program) + c.added);
   }
 }

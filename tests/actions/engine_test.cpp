@@ -14,38 +14,17 @@
 #include "support/test_support.h"
 #include "support/wad_files.h"
 
-namespace fs = std::filesystem;
-
 class EngineTest : public LauncherTest {
  protected:
   void SetUp() override {
     LauncherTest::SetUp();
     SetEnvironmentValue("PATH", (dir / "nowhere").string());
     WriteGameFiles();
-    fs::create_directory(dir / "ports");
   }
-  // A program of that name in the scratch folder "ports", given as with --engine.
+  // A stand-in of the port, given as with --engine.
   std::string GivePort(const std::string& name) {
-    const fs::path program = dir / "ports" / ProgramFileName(name);
-    WriteFile(fs::relative(program, dir).string(), "#!/bin/sh\n");
-    fs::permissions(program, fs::perms::owner_all);
-    launcher.engineProgram = program.string();
+    launcher.engineProgram = WritePort(name);
     return launcher.engineProgram;
-  }
-  // The words F10 starts the engine with, the program's path left out.
-  std::string Launched(std::string_view keys = {}) {
-    programs.clear();
-    Keys(keys);
-    EXPECT_EQ(Run([] { BuildGameCommandLine(CommandLineMode::Launch); }), kReturned)
-        << ScreenDump();
-    if (programs.size() != 1) {
-      ADD_FAILURE() << programs.size() << " programs started";
-      return "";
-    }
-    const std::string& started = programs[0];
-    EXPECT_EQ(started.substr(0, launcher.engineProgram.size()), launcher.engineProgram);
-    if (started.size() <= launcher.engineProgram.size()) return "";
-    return started.substr(launcher.engineProgram.size() + 1);
   }
 };
 

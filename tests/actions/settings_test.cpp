@@ -1,5 +1,6 @@
 #include "actions/settings.h"
 
+#include <map>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -84,7 +85,7 @@ TEST_F(SettingsTest, SaveThenLoadGivesEveryFieldBack) {
        start = end + 2) {
     lines.push_back(saved.substr(start, end - start));
   }
-  ASSERT_EQ(lines.size(), 73u);
+  ASSERT_EQ(lines.size(), static_cast<size_t>(kSettingsLines));
   auto line = [&](SettingsLine name) { return lines[LineNumber(name) - 1]; };
   EXPECT_EQ(line(SettingsLine::TurboValue), "250");
   EXPECT_EQ(line(SettingsLine::TimerValue), "-70000");
@@ -99,102 +100,48 @@ TEST_F(SettingsTest, SaveThenLoadGivesEveryFieldBack) {
 TEST_F(SettingsTest, EveryLineHoldsItsOwnField) {
   using Field = std::variant<SmallInt*, Number*, std::string*>;
   struct Row {
-    int line;
     SettingsLine name;
     const char* fieldName;
-    const char* text;
     Field field;
   };
   LauncherState& s = launcher;
-  // clang-format off
   const Row rows[] = {
-      {1, SettingsLine::WindowX1, "windowX[1]", "101", &s.windowX[1]},
-      {2, SettingsLine::WindowY1, "windowY[1]", "102", &s.windowY[1]},
-      {3, SettingsLine::WindowX2, "windowX[2]", "103", &s.windowX[2]},
-      {4, SettingsLine::WindowY2, "windowY[2]", "104", &s.windowY[2]},
-      {5, SettingsLine::WindowX3, "windowX[3]", "105", &s.windowX[3]},
-      {6, SettingsLine::WindowY3, "windowY[3]", "106", &s.windowY[3]},
-      {7, SettingsLine::WindowX4, "windowX[4]", "107", &s.windowX[4]},
-      {8, SettingsLine::WindowY4, "windowY[4]", "108", &s.windowY[4]},
-      {9, SettingsLine::WindowX5, "windowX[5]", "109", &s.windowX[5]},
-      {10, SettingsLine::WindowY5, "windowY[5]", "110", &s.windowY[5]},
-      {11, SettingsLine::WindowX6, "windowX[6]", "111", &s.windowX[6]},
-      {12, SettingsLine::WindowY6, "windowY[6]", "112", &s.windowY[6]},
-      {13, SettingsLine::WindowX7, "windowX[7]", "113", &s.windowX[7]},
-      {14, SettingsLine::WindowY7, "windowY[7]", "114", &s.windowY[7]},
-      {15, SettingsLine::WindowX8, "windowX[8]", "115", &s.windowX[8]},
-      {16, SettingsLine::WindowY8, "windowY[8]", "116", &s.windowY[8]},
-      {17, SettingsLine::WindowX9, "windowX[9]", "117", &s.windowX[9]},
-      {18, SettingsLine::WindowY9, "windowY[9]", "118", &s.windowY[9]},
-      {19, SettingsLine::TurboValue, "turboValue", "70019", &s.turboValue},
-      {20, SettingsLine::SkillValue, "skillValue", "-70020", &s.skillValue},
-      {21, SettingsLine::TimerValue, "timerValue", "-2147483648", &s.timerValue},
-      {22, SettingsLine::MapPick1, "mapPick[1]", "122", &s.mapPick[1]},
-      {23, SettingsLine::MapPick2, "mapPick[2]", "123", &s.mapPick[2]},
-      {24, SettingsLine::MapPick3, "mapPick[3]", "124", &s.mapPick[3]},
-      {25, SettingsLine::MapPick4, "mapPick[4]", "125", &s.mapPick[4]},
-      {26, SettingsLine::MapPick5, "mapPick[5]", "126", &s.mapPick[5]},
-      {27, SettingsLine::MapPick6, "mapPick[6]", "127", &s.mapPick[6]},
-      {28, SettingsLine::MapPick7, "mapPick[7]", "128", &s.mapPick[7]},
-      {29, SettingsLine::MapPick8, "mapPick[8]", "129", &s.mapPick[8]},
-      {30, SettingsLine::MapPick9, "mapPick[9]", "130", &s.mapPick[9]},
-      {31, SettingsLine::MapPick10, "mapPick[10]", "131", &s.mapPick[10]},
-      {32, SettingsLine::ModemConnected, "modemConnected", "132", &s.modemConnected},
-      {33, SettingsLine::ModemWait, "modemWait", "133", &s.modemWait},
-      {34, SettingsLine::ModemCall, "modemCall", "134", &s.modemCall},
-      {35, SettingsLine::ComPort1, "comPort[1]", "135", &s.comPort[1]},
-      {36, SettingsLine::ComPort2, "comPort[2]", "136", &s.comPort[2]},
-      {37, SettingsLine::ComPort3, "comPort[3]", "137", &s.comPort[3]},
-      {38, SettingsLine::ComPort4, "comPort[4]", "138", &s.comPort[4]},
-      {39, SettingsLine::PatchSprites, "patchSprites", "139", &s.patchSprites},
-      {40, SettingsLine::PatchSounds, "patchSounds", "140", &s.patchSounds},
-      {41, SettingsLine::PatchLevels, "patchLevels", "141", &s.patchLevels},
-      {42, SettingsLine::PatchExtras, "patchExtras", "142", &s.patchExtras},
-      {43, SettingsLine::ConnectModem, "connectModem", "143", &s.connectModem},
-      {44, SettingsLine::ConnectIpx, "connectIpx", "144", &s.connectIpx},
-      {45, SettingsLine::ConnectSerial, "connectSerial", "145", &s.connectSerial},
-      {46, SettingsLine::Players1, "players[1]", "146", &s.players[1]},
-      {47, SettingsLine::Players2, "players[2]", "147", &s.players[2]},
-      {48, SettingsLine::Players3, "players[3]", "148", &s.players[3]},
-      {49, SettingsLine::Players4, "players[4]", "149", &s.players[4]},
-      {50, SettingsLine::GameDeathMatch, "gameDeathMatch", "150", &s.gameDeathMatch},
-      {51, SettingsLine::GameCooperative, "gameCooperative", "151", &s.gameCooperative},
-      {52, SettingsLine::GameOldDeathMatch, "gameOldDeathMatch", "152", &s.gameOldDeathMatch},
-      {53, SettingsLine::NoMonsters, "noMonsters", "153", &s.noMonsters},
-      {54, SettingsLine::TimerOn, "timerOn", "154", &s.timerOn},
-      {55, SettingsLine::SkillOn, "skillOn", "155", &s.skillOn},
-      {56, SettingsLine::Respawn, "respawn", "156", &s.respawn},
-      {57, SettingsLine::TurboOn, "turboOn", "157", &s.turboOn},
-      {58, SettingsLine::CurrentWindow, "currentWindow", "158", &s.currentWindow},
-      {59, SettingsLine::WindowItem1, "windowItem[1]", "159", &s.windowItem[1]},
-      {60, SettingsLine::WindowItem2, "windowItem[2]", "160", &s.windowItem[2]},
-      {61, SettingsLine::WindowItem3, "windowItem[3]", "161", &s.windowItem[3]},
-      {62, SettingsLine::WindowItem4, "windowItem[4]", "162", &s.windowItem[4]},
-      {63, SettingsLine::WindowItem5, "windowItem[5]", "163", &s.windowItem[5]},
-      {64, SettingsLine::WindowItem6, "windowItem[6]", "164", &s.windowItem[6]},
-      {65, SettingsLine::WindowItem7, "windowItem[7]", "165", &s.windowItem[7]},
-      {66, SettingsLine::WindowItem8, "windowItem[8]", "166", &s.windowItem[8]},
-      {67, SettingsLine::WindowItem9, "windowItem[9]", "167", &s.windowItem[9]},
-      {68, SettingsLine::CurrentItem, "currentItem", "-168", &s.currentItem},
-      {69, SettingsLine::EpisodeText, "episodeText", "E69", &s.episodeText},
-      {70, SettingsLine::MapText, "mapText", "M70", &s.mapText},
-      {71, SettingsLine::PhoneNumber, "phoneNumber", "555 0171", &s.phoneNumber},
-      {72, SettingsLine::MoveMode, "moveMode", "172", &s.moveMode},
-      {73, SettingsLine::ExtraPwads, "extraPwads", " L73A.WAD L73B.WAD", &s.extraPwads},
+#define SETTINGS_LINE(name, kind, field, start) {SettingsLine::name, #field, &s.field},
+#include "support/settings-lines.txt"
+#undef SETTINGS_LINE
   };
-  // clang-format on
+  // Each line's own value: a 16-bit line 100 and its number, a 32-bit one 70000 and its number,
+  // a text "T" and its number; and the lines that hold the edges.
+  const std::map<SettingsLine, std::string> edges = {
+      {SettingsLine::SkillValue, "-70020"},
+      {SettingsLine::TimerValue, "-2147483648"},
+      {SettingsLine::CurrentItem, "-168"},
+      {SettingsLine::PhoneNumber, "555 0171"},
+      {SettingsLine::ExtraPwads, " L73A.WAD L73B.WAD"},
+  };
+  auto textOf = [&](SettingsLine name) {
+    const int line = LineNumber(name);
+    if (auto edge = edges.find(name); edge != edges.end()) return edge->second;
+    switch (KindOf(name)) {
+      case LineKind::Small:
+        return std::to_string(100 + line);
+      case LineKind::Number:
+        return std::to_string(70000 + line);
+      case LineKind::Text:
+        break;
+    }
+    return "T" + std::to_string(line);
+  };
   std::string file;
-  for (const Row& row : rows) file += std::string(row.text) + "\r\n";
+  for (const Row& row : rows) file += textOf(row.name) + "\r\n";
   WriteFile("hand.cfg", file);
 
   GiveStartValues();
   EXPECT_EQ(Run([] { LoadSettings("hand.cfg"); }), kReturned);
-  ASSERT_EQ(std::size(rows), static_cast<size_t>(kSettingsLines));
-  for (size_t i = 0; i < std::size(rows); ++i) {
-    const Row& row = rows[i];
-    SCOPED_TRACE("line " + std::to_string(row.line) + ", " + row.fieldName);
-    EXPECT_EQ(row.line, static_cast<int>(i) + 1);
-    EXPECT_EQ(LineNumber(row.name), row.line);
+  for (const Row& row : rows) {
+    SCOPED_TRACE("line " + std::to_string(LineNumber(row.name)) + ", " + row.fieldName);
+    // The row's kind is the field's: a 16-bit field, a 32-bit number, a text.
+    EXPECT_EQ(row.field.index(), static_cast<size_t>(KindOf(row.name)));
     std::string loaded = std::visit(
         [](auto* field) {
           if constexpr (std::is_same_v<decltype(field), std::string*>) {
@@ -204,7 +151,7 @@ TEST_F(SettingsTest, EveryLineHoldsItsOwnField) {
           }
         },
         row.field);
-    EXPECT_EQ(loaded, row.text);
+    EXPECT_EQ(loaded, textOf(row.name));
   }
 
   SaveSettings("again.cfg");

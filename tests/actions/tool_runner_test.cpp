@@ -267,26 +267,22 @@ TEST_F(ToolRunnerTest, VersionBoxKeys) {
 
 // The merge steps of the EXTRA BHR STUFF window as the launcher has them.
 TEST_F(ToolRunnerTest, WithoutDeusfDeutexMergesWithTheNamesAsSpelledOnDisk) {
-  auto program = [this](const char* name) {
-    WriteFile(ProgramFileName(name), "#!/bin/sh\n");
-    std::filesystem::permissions(dir / ProgramFileName(name), std::filesystem::perms::owner_all);
-  };
   WriteFile("bhrsprt0.wad", "PWAD");
   WriteFile("BHRFLAT0.WAD", "PWAD");
   WriteFile("doom.wad", IwadBytes(IwadKind::Doom));
-  program("deutex");
+  WriteProgram(ProgramFileName("deutex"));
   Keys("xx");
-  Run([] { ToolRunner(FindItem(Extras, 3)->step); });
-  Run([] { ToolRunner(FindItem(Extras, 4)->step); });
+  Run([] { ToolRunner(RowAt(ItemOf("Build Graphics")).step); });
+  Run([] { ToolRunner(RowAt(ItemOf("Build Floor Tiles")).step); });
   // Started directly, by its full path, in the game directory that holds doom.wad.
   const std::string deutex = (std::filesystem::current_path() / ProgramFileName("deutex")).string();
   EXPECT_EQ(programs, (std::vector<std::string>{deutex + " -sprite -add bhrsprt0.wad DSP.WAD",
                                                 deutex + " -flat -add BHRFLAT0.WAD dfl.wad"}));
   // With deusf there, deusf does it, as on DOS.
   programs.clear();
-  program("deusf");
+  WriteProgram(ProgramFileName("deusf"));
   Keys("x");
-  Run([] { ToolRunner(FindItem(Extras, 4)->step); });
+  Run([] { ToolRunner(RowAt(ItemOf("Build Floor Tiles")).step); });
   EXPECT_EQ(programs, std::vector<std::string>{"/C deusf -flat -add bhrflat0.wad dfl.wad"});
 }
 
@@ -344,7 +340,7 @@ TEST_F(ToolRunnerTest, DeutexWithAnIwadFoundElsewhereGetsAScratchFolderThatGoesA
 TEST_F(ToolRunnerTest, WithNeitherMergeToolTheNoticeSaysWhatToInstall) {
   DrawMainScreenStandIn();
   Keys("x");
-  Run([] { ToolRunner(FindItem(Extras, 3)->step); });
+  Run([] { ToolRunner(RowAt(ItemOf("Build Graphics")).step); });
   EXPECT_TRUE(programs.empty());
   EXPECT_EQ(NoticeText(),
             (std::vector<std::string>{
@@ -355,9 +351,7 @@ TEST_F(ToolRunnerTest, WithNeitherMergeToolTheNoticeSaysWhatToInstall) {
 }
 
 TEST_F(ToolRunnerTest, BuildExecutableWithAPortPatchesNothing) {
-  WriteFile(ProgramFileName("chocolate-doom"), "#!/bin/sh\n");
-  std::filesystem::permissions(dir / ProgramFileName("chocolate-doom"),
-                               std::filesystem::perms::owner_all);
+  WriteProgram(ProgramFileName("chocolate-doom"));
   struct Case {
     bool patch;
     std::vector<std::string> notice;

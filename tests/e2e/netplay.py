@@ -27,8 +27,8 @@ HOST_ADDRESS = "127.0.0.1:2342"
 GAME = dict(at(EXTRAS, 2), mapPick1=1, patchExtras=1, patchSounds=1)
 HOST = dict(GAME, players2=1, connectModem=1, modemWait=1, gameDeathMatch=1, skillOn=1,
             skillValue=4)
-JOINER = dict(GAME, players2=1, connectModem=1, modemCall=1, phone=HOST_ADDRESS,
-              gameCooperative=1, skillOn=1, skillValue=1, episode=1, map=3)
+JOINER = dict(GAME, players2=1, connectModem=1, modemCall=1, phoneNumber=HOST_ADDRESS,
+              gameCooperative=1, skillOn=1, skillValue=1, episodeText=1, mapText=3)
 # How every player's engine prints the host's game (skill from 0, deathmatch 2 = -altdeath).
 HOST_GAME = "startskill 3  deathmatch: 2  startmap: 8  startepisode: 2"
 FILES = ["DEX.WAD", "DFX.WAD", "bhr19.deh"]

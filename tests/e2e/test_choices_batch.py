@@ -35,7 +35,7 @@ class ChoicesBatch(RecordedCase):
         cases = [
             {},
             {"gameDeathMatch": 1, "mapPick5": 1, "patchSprites": 1},
-            dict(at(MODEM, 3), modemCall=1, com2=1),
+            dict(at(MODEM, 3), modemCall=1, comPort2=1),
         ]
         session, _ = self.start({})
         for fields in cases:

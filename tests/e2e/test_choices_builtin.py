@@ -10,7 +10,7 @@ from tmux_harness import LauncherCase
 
 # Two players dialling through the modem on COM2: the line is
 # "sersetup -com2 -dial " + the dial text + " " + " -file".
-DIALLING = dict(at(MODEM, 3), players2=1, connectModem=1, com2=1, modemCall=1)
+DIALLING = dict(at(MODEM, 3), players2=1, connectModem=1, comPort2=1, modemCall=1)
 
 # Dial texts that a POSIX shell would take for more than one command.
 DIAL_TEXTS = [
@@ -61,7 +61,7 @@ class ChoicesBuiltIn(LauncherCase):
             ("ipxsetup", {"players3": 1, "connectIpx": 1, "gameDeathMatch": 1,
                           "extraPwads": " ARENA.WAD CASTLE.WAD"},
              ["-nodes", "3", "-altdeath", "-file", "ARENA.WAD", "CASTLE.WAD"]),
-            ("sersetup", {"players2": 1, "connectSerial": 1, "com4": 1, "timerOn": 1,
+            ("sersetup", {"players2": 1, "connectSerial": 1, "comPort4": 1, "timerOn": 1,
                           "timerValue": 20},
              ["-com4", "-timer", "20", "-file"]),
         ]

@@ -23,7 +23,7 @@ from tmux_harness import child_pids
 # The other player: IPX Network, so the box asks, and the dial text no address; the other
 # options are its own, the host's rule the game.
 FINDER = dict(at(EXTRAS, 2), mapPick1=1, patchExtras=1, patchSounds=1, connectIpx=1,
-              players2=1, gameCooperative=1, episode=1, map=3)
+              players2=1, gameCooperative=1, episodeText=1, mapText=3)
 FILES = ["-file", "DEX.WAD", "DFX.WAD", "-deh", "bhr19.deh"]
 
 

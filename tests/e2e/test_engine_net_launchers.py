@@ -99,8 +99,8 @@ class NetworkGames(netplay.NetworkGames):
         self.assertTerminalRestored(session)
 
     def test_a_host_on_a_port_of_its_choice(self):
-        host = self.player(dict(HOST, phone=":2400"))
-        joiner = self.player(dict(JOINER, phone="127.0.0.1:2400"))
+        host = self.player(dict(HOST, phoneNumber=":2400"))
+        joiner = self.player(dict(JOINER, phoneNumber="127.0.0.1:2400"))
         # Any key but Enter at the host's notice goes back, with nothing run.
         session = host
         session.send("F10")
@@ -125,7 +125,7 @@ class NetworkGames(netplay.NetworkGames):
         self.end_game([host, joiner])
 
     def test_the_box_asks_whether_to_host_or_to_join(self):
-        session = self.player(dict(GAME, connectIpx=1, players2=1, phone="127.0.0.1"))
+        session = self.player(dict(GAME, connectIpx=1, players2=1, phoneNumber="127.0.0.1"))
         launcher = session.launcher_pid()
         title = "Network game with chocolate-doom"
         host, join = "Host a game for 2 players", "Join a game at 127.0.0.1"
@@ -195,7 +195,7 @@ class NetworkGames(netplay.NetworkGames):
                 self.assertTerminalRestored(session)
 
     def test_woof_joins_the_first_game_it_finds(self):
-        session = self.player(dict(GAME, connectIpx=1, players2=1, phone=":2400"), "woof")
+        session = self.player(dict(GAME, connectIpx=1, players2=1, phoneNumber=":2400"), "woof")
         path = engines.PORTS["woof"].path
         session.send("F9")
         title = "Network game with woof"

@@ -176,7 +176,7 @@ class WindowsSmoke(tmux_harness.LauncherCase):
         with open(os.path.join(self.windows_dir, "bhrstart.cfg"), "rb") as f:
             windows_settings = f.read()
         self.assertEqual(windows_settings, linux_settings)
-        self.assertEqual(windows_settings.count(b"\r\n"), 73)
+        self.assertEqual(windows_settings.count(b"\r\n"), len(tmux_harness.SETTINGS_FIELDS))
         self.assertTerminalRestored(windows)
 
     def test_ctrl_c_ends_at_once_and_saves_nothing(self):

@@ -11,6 +11,7 @@ launcher's last screen can still be read (tmux's own "Pane is dead" line would s
 """
 
 import os
+import re
 import shlex
 import shutil
 import subprocess
@@ -51,42 +52,38 @@ HIDE_GAMES = ('if [ -n "$BHR_GAMES" ]; then mount --bind "$BHR_GAMES" %s; '
               % (GAMES_FOLDER, GAMES_FOLDER))
 
 
-# The 73 lines of bhrstart.cfg, in their fixed order, by field name.
-SETTINGS_FIELDS = (
-    [n for w in range(1, 10) for n in ("windowX%d" % w, "windowY%d" % w)]
-    + ["turboValue", "skillValue", "timerValue"]
-    + ["mapPick%d" % k for k in range(1, 11)]
-    + ["modemConnected", "modemWait", "modemCall"]
-    + ["com%d" % k for k in range(1, 5)]
-    + ["patchSprites", "patchSounds", "patchLevels", "patchExtras"]
-    + ["connectModem", "connectIpx", "connectSerial"]
-    + ["players%d" % k for k in range(1, 5)]
-    + ["gameDeathMatch", "gameCooperative", "gameOldDeathMatch"]
-    + ["noMonsters", "timerOn", "skillOn", "respawn", "turboOn"]
-    + ["currentWindow"] + ["windowItem%d" % w for w in range(1, 10)] + ["currentItem"]
-    + ["episode", "map", "phone", "moveMode", "extraPwads"])
-assert len(SETTINGS_FIELDS) == 73
-
-# The settings file as a first start writes it (Bhrstart.bak and the first bhrstart.cfg),
-# kept once for every kind of test beside the C++ test support.
-START_SETTINGS_FILE = os.path.join(
-    os.path.dirname(os.path.abspath(__file__)), os.pardir, "support", "start-values.cfg")
+# The lines of bhrstart.cfg as the tests keep them, one row each, for the C++ tests and these
+# alike: SETTINGS_LINE(Name, how it is stored, launcher field, "start value").
+SETTINGS_LINES_FILE = os.path.join(
+    os.path.dirname(os.path.abspath(__file__)), os.pardir, "support", "settings-lines.txt")
+SETTINGS_ROW = re.compile(r'SETTINGS_LINE\((\w+), +(\w+), +([\w\[\]]+), +"([^"\\]*)"\)$')
 
 
-def read_start_settings():
-    with open(START_SETTINGS_FILE, "rb") as f:
-        data = f.read().decode("latin-1")
-    lines = data.split("\r\n")
-    if lines[-1] != "" or len(lines) != 74:
-        raise ValueError("%s does not hold 73 lines ended by CR LF" % START_SETTINGS_FILE)
-    return tuple(lines[:-1])
+def read_settings_rows():
+    """(name, start value) of every line, in file order; the name with its first letter
+    small ("windowX1" for the C++ tests' WindowX1)."""
+    rows = []
+    with open(SETTINGS_LINES_FILE, encoding="ascii") as f:
+        for number, line in enumerate(f, 1):
+            line = line.rstrip("\n")
+            if not line or line.startswith("//"):
+                continue
+            row = SETTINGS_ROW.match(line)
+            if not row:
+                raise ValueError("%s:%d: not a row: %s" % (SETTINGS_LINES_FILE, number, line))
+            name = row.group(1)
+            rows.append((name[0].lower() + name[1:], row.group(4)))
+    return rows
 
 
-START_SETTINGS = read_start_settings()
+# The lines by field name, and the values a first start writes (Bhrstart.bak and the first
+# bhrstart.cfg).
+SETTINGS_FIELDS = tuple(name for name, _ in read_settings_rows())
+START_SETTINGS = tuple(start for _, start in read_settings_rows())
 
 
 def settings_lines(changes=None):
-    """The 73 start lines with `changes` {field name: value} applied."""
+    """The start lines with `changes` {field name: value} applied."""
     lines = list(START_SETTINGS)
     for name, value in (changes or {}).items():
         if name not in SETTINGS_FIELDS:
@@ -553,7 +550,7 @@ class LauncherCase(unittest.TestCase):
         data = self.read(name).decode("latin-1")
         self.assertTrue(data.endswith("\r\n"), "%s does not end with CR LF" % name)
         lines = data[:-2].split("\r\n")
-        self.assertEqual(len(lines), 73, "%s has %d lines" % (name, len(lines)))
+        self.assertEqual(len(lines), len(SETTINGS_FIELDS), "%s has %d lines" % (name, len(lines)))
         self.assertEqual(lines, settings_lines(changes))
 
     def assertTerminalRestored(self, session):

@@ -344,7 +344,7 @@ TEST_F(TextFilePosixTest, WhatIsNoFileIsRefusedWithoutWaiting) {
         CloseFile(file);
       } else {
         ResetFile(file);
-        for (int line = 0; line < 73; ++line) ReadNumber(file);
+        for (int line = 0; line < kSettingsLines; ++line) ReadNumber(file);
         CloseFile(file);
       }
     });

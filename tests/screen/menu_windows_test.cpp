@@ -102,7 +102,7 @@ TEST_F(WindowsTest, FirstScreenInWindowMoveMode) {
 TEST_F(WindowsTest, ChooseModeShowsTheRedCursorAndTheHint) {
   launcher.moveMode = 0;
   launcher.currentWindow = GameType;
-  launcher.windowItem[GameType] = 3;
+  launcher.windowItem[GameType] = static_cast<SmallInt>(ItemOf(&launcher.gameOldDeathMatch).item);
   DrawChooseScreen();
   EXPECT_TRUE(RowsAre(
       3, {
@@ -122,7 +122,7 @@ TEST_F(WindowsTest, ChooseModeShowsTheRedCursorAndTheHint) {
   EXPECT_EQ(ForegroundRow(3).substr(9, 19), "EEEEBFFFFFFFFFBEEEE");
   EXPECT_EQ(ColoursAt(29, 10).fg, 9);
   EXPECT_EQ(ForegroundRow(25).substr(6, 67), std::string(67, '5'));
-  EXPECT_EQ(launcher.windowItem[GameType], 3);
+  EXPECT_EQ(launcher.windowItem[GameType], ItemOf(&launcher.gameOldDeathMatch).item);
 }
 
 TEST_F(WindowsTest, MapItemOneUnderTheCursorAtStart) {
@@ -138,20 +138,20 @@ TEST_F(WindowsTest, MapItemOneUnderTheCursorAtStart) {
 TEST_F(WindowsTest, CursorCellsFollowTheItemColumns) {
   struct Case {
     const char* name;
-    int window, item;
+    ItemPosition at;
     int column, row;  // where the cursor's "(" stands
   };
+  LauncherState& s = launcher;
   const std::vector<Case> cases = {
-      {"COM1", ComPort, 1, 60, 15},       {"COM2", ComPort, 2, 60, 16},
-      {"COM3", ComPort, 3, 67, 15},       {"COM4", ComPort, 4, 67, 16},
-      {"COM past 4", ComPort, 7, 67, 16}, {"Patches", Patches, 1, 59, 9},
-      {"Patches 4", Patches, 4, 59, 12},  {"Players", Players, 3, 34, 5},
-      {"Map 11", Map, 11, 30, 21},        {"Extras past 5", Extras, 9, 4, 22},
+      {"COM1", ItemOf(&s.comPort[1]), 60, 15},    {"COM2", ItemOf(&s.comPort[2]), 60, 16},
+      {"COM3", ItemOf(&s.comPort[3]), 67, 15},    {"COM4", ItemOf(&s.comPort[4]), 67, 16},
+      {"COM past 4", {ComPort, 7}, 67, 16},       {"Sprites", ItemOf(&s.patchSprites), 59, 9},
+      {"Extras", ItemOf(&s.patchExtras), 59, 12}, {"3 Players", ItemOf(&s.players[3]), 34, 5},
+      {"PWAD", ItemOf(&s.pwadRequest), 30, 21},   {"Extras past 5", {Extras, 9}, 4, 22},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    launcher.currentWindow = c.window;
-    launcher.windowItem[c.window] = c.item;
+    Highlight(c.at);
     DrawChooseScreen();
     EXPECT_EQ(ScreenText(c.column, c.row, 3), "( )");
     EXPECT_EQ(ForegroundRow(c.row).substr(c.column - 1, 3), "CCC");
@@ -162,7 +162,7 @@ TEST_F(WindowsTest, CursorCellsFollowTheItemColumns) {
       for (char bg : BackgroundRow(row)) red += bg == '4';
     }
     EXPECT_EQ(red, 3);
-    if (c.window == ComPort) {
+    if (c.at.window == ComPort) {
       EXPECT_LE(launcher.windowItem[ComPort], 4);
     }
   }
@@ -295,25 +295,25 @@ TEST_F(WindowsTest, MarkUnderTheCursorIsYellowOnRed) {
   struct Case {
     const char* name;
     Flag moveMode;
-    int window, item;  // the active window and its item
+    Flag* item;  // the active window's item, by its choice
     int markColumn, markRow;
     int background;  // of the DeathMatch mark
     bool cursor;     // red parentheses around it
   };
+  LauncherState& s = launcher;
   const std::vector<Case> cases = {
-      {"cursor on it", 0, GameType, 1, 12, 4, 4, true},
-      {"cursor on another item", 0, GameType, 2, 12, 4, 1, false},
-      {"another window active", 0, Map, 1, 12, 4, 1, false},
-      {"Window-Move, the remembered item", 1, GameType, 1, 12, 4, 4, false},
-      {"Window-Move, another item remembered", 1, GameType, 3, 12, 4, 1, false},
+      {"cursor on it", 0, &s.gameDeathMatch, 12, 4, 4, true},
+      {"cursor on another item", 0, &s.gameCooperative, 12, 4, 1, false},
+      {"another window active", 0, &s.mapPick[1], 12, 4, 1, false},
+      {"Window-Move, the remembered item", 1, &s.gameDeathMatch, 12, 4, 4, false},
+      {"Window-Move, another item remembered", 1, &s.gameOldDeathMatch, 12, 4, 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GiveStartValues();
     launcher.gameDeathMatch = 1;
     launcher.moveMode = c.moveMode;
-    launcher.currentWindow = c.window;
-    launcher.windowItem[c.window] = c.item;
+    Highlight(ItemOf(c.item));
     if (c.moveMode) {
       DrawMoveScreen();
     } else {
@@ -329,14 +329,14 @@ TEST_F(WindowsTest, MarkUnderTheCursorIsYellowOnRed) {
 TEST_F(WindowsTest, CursorMarksInTheRightHandColumnOfComPort) {
   launcher.comPort[3] = 1;
   launcher.currentWindow = ComPort;
-  launcher.windowItem[ComPort] = 3;
+  launcher.windowItem[ComPort] = static_cast<SmallInt>(ItemOf(&launcher.comPort[3]).item);
   launcher.moveMode = 0;
   DrawChooseScreen();
   EXPECT_EQ(TextLike(60, 15, "( )COM1(♦)COM3"), "( )COM1(♦)COM3");
   EXPECT_EQ(ColoursAt(68, 15).bg, 4);
   EXPECT_EQ(ColoursAt(67, 15).bg, 4);
   // The same choice with the cursor on COM1 of the same row.
-  launcher.windowItem[ComPort] = 1;
+  launcher.windowItem[ComPort] = static_cast<SmallInt>(ItemOf(&launcher.comPort[1]).item);
   DrawChooseScreen();
   EXPECT_EQ(ColoursAt(68, 15).bg, 1);
   EXPECT_EQ(ColoursAt(60, 15).bg, 4);

@@ -62,41 +62,42 @@ TEST_F(TitleTest, TitleFrameFillsColumns1To79AndNeverScrolls) {
 
 TEST_F(TitleTest, HintOfEveryWindowAndItem) {
   struct Case {
-    int window, item;
+    ItemPosition at;
     std::string hint;
   };
   const std::string comPort = "Pick which COM port your modem accesses.";
   const std::string players = "Pick 1 for a singular player, or 2 through 4 for a multiplayer game";
+  LauncherState& s = launcher;
   const std::vector<Case> cases = {
-      {Map, 1, "Choose which episode and level to start on."},
-      {Map, 6, "Play this one.. it's fun both in Co-op OR DeathMatch!"},
-      {Map, 9, "GREAT for DeathMatch!"},
-      {Map, 11, "Allows you to add external PWADs."},
-      {Map, 12, ""},
-      {Modem, 3, "If the # you specify doesn't fit the box, don't worry about it."},
-      {Modem, 4, ""},
-      {ComPort, 1, comPort},
-      {ComPort, 2, comPort},
-      {ComPort, 3, comPort},
-      {ComPort, 4, comPort},
-      {Patches, 2, "Toggle this ON to hear KLX sounds and music when you play DOOM."},
-      {ConnectType, 3, "Select this to choose the serial cable for multiplayer."},
-      {Players, 1, players},
-      {Players, 4, players},
-      {GameType, 2, "Select this to play with in Cooperative mode."},
-      {MiscOptions, 4, "Toggle this to play with monsters that reappear after you kill them"},
-      {MiscOptions, 5, "Bump this up to give yourself a significant speed boost."},
-      {Extras, 5, "Backs up DOOM.EXE as OLD.EXE and patches the new DOOM.EXE"},
-      {Extras, 0, ""},
-      {0, 1, ""},
-      {10, 1, ""},
-      {-3, 2, ""},
+      {ItemOf(&s.mapPick[1]), "Choose which episode and level to start on."},
+      {ItemOf(&s.mapPick[6]), "Play this one.. it's fun both in Co-op OR DeathMatch!"},
+      {ItemOf(&s.mapPick[9]), "GREAT for DeathMatch!"},
+      {ItemOf(&s.pwadRequest), "Allows you to add external PWADs."},
+      {{Map, ItemCount(Map) + 1}, ""},
+      {ItemOf(&s.modemCall), "If the # you specify doesn't fit the box, don't worry about it."},
+      {{Modem, ItemCount(Modem) + 1}, ""},
+      {ItemOf(&s.comPort[1]), comPort},
+      {ItemOf(&s.comPort[2]), comPort},
+      {ItemOf(&s.comPort[3]), comPort},
+      {ItemOf(&s.comPort[4]), comPort},
+      {ItemOf(&s.patchSounds), "Toggle this ON to hear KLX sounds and music when you play DOOM."},
+      {ItemOf(&s.connectSerial), "Select this to choose the serial cable for multiplayer."},
+      {ItemOf(&s.players[1]), players},
+      {ItemOf(&s.players[4]), players},
+      {ItemOf(&s.gameCooperative), "Select this to play with in Cooperative mode."},
+      {ItemOf(&s.respawn), "Toggle this to play with monsters that reappear after you kill them"},
+      {ItemOf(&s.turboOn), "Bump this up to give yourself a significant speed boost."},
+      {ItemOf("Build Executable"), "Backs up DOOM.EXE as OLD.EXE and patches the new DOOM.EXE"},
+      {{Extras, 0}, ""},
+      {{0, 1}, ""},
+      {{10, 1}, ""},
+      {{-3, 2}, ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("window " + std::to_string(c.window) + " item " + std::to_string(c.item));
+    SCOPED_TRACE("window " + std::to_string(c.at.window) + " item " + std::to_string(c.at.item));
     DrawTitleFrame();
-    launcher.currentWindow = c.window;
-    launcher.currentItem = c.item;
+    launcher.currentWindow = static_cast<SmallInt>(c.at.window);
+    launcher.currentItem = static_cast<SmallInt>(c.at.item);
     ShowHint();
     EXPECT_EQ(ScreenRow(25), "╘════╛" + c.hint + std::string(67 - c.hint.size(), ' ') + "╘════╝ ");
     EXPECT_EQ(ForegroundRow(25).substr(6, 67), std::string(67, '5'));
@@ -109,25 +110,28 @@ TEST_F(TitleTest, HintOfEveryWindowAndItem) {
 TEST_F(TitleTest, HintLineIsBlankedBeforeEveryHint) {
   struct Step {
     const char* name;
-    int window, item;
+    ItemPosition at;
     bool prompt;  // the mode prompt first
+    std::string hint;
   };
   // A long hint, then a short one; the mode prompt, then a hint.
-  for (const Step& step : std::vector<Step>{{"shorter hint", Map, 4, false},
-                                            {"after the prompt", Map, 9, true},
-                                            {"no hint at all", Modem, 5, true}}) {
+  const std::vector<Step> steps = {
+      {"shorter hint", ItemOf(&launcher.mapPick[4]), false, "Even more fun than Thimbleshade!"},
+      {"after the prompt", ItemOf(&launcher.mapPick[9]), true, "GREAT for DeathMatch!"},
+      {"no hint at all", {Modem, ItemCount(Modem) + 2}, true, ""},
+  };
+  for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
     DrawTitleFrame();
-    launcher.currentWindow = Map;
-    launcher.currentItem = 3;
+    const ItemPosition claustrophobia = ItemOf(&launcher.mapPick[3]);
+    launcher.currentWindow = static_cast<SmallInt>(claustrophobia.window);
+    launcher.currentItem = static_cast<SmallInt>(claustrophobia.item);
     ShowHint();
     if (step.prompt) ShowModePrompt();
-    launcher.currentWindow = step.window;
-    launcher.currentItem = step.item;
+    launcher.currentWindow = static_cast<SmallInt>(step.at.window);
+    launcher.currentItem = static_cast<SmallInt>(step.at.item);
     ShowHint();
-    std::string hint = step.window == Map && step.item == 4 ? "Even more fun than Thimbleshade!"
-                       : step.window == Map                 ? "GREAT for DeathMatch!"
-                                                            : "";
+    const std::string& hint = step.hint;
     EXPECT_EQ(ScreenText(7, 25, 67), hint + std::string(67 - hint.size(), ' '));
   }
 }

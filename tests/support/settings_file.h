@@ -1,41 +1,38 @@
 #pragma once
-// The settings file as the tests, fuzzers and benchmarks write and read it: its 73 lines by
-// name, and the start values, kept once in start-values.cfg beside this header (CR LF bytes,
-// exactly as a first start writes Bhrstart.bak). No GoogleTest here: fuzz/ and bench/ use it.
+// The settings file as the tests, fuzzers and benchmarks write and read it: its lines by name,
+// how each is stored and the start values, all from the rows of settings-lines.txt beside this
+// header. No GoogleTest here: fuzz/ and bench/ use it.
 
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 // The lines of bhrstart.cfg in their fixed order, numbered from 1.
 enum class SettingsLine : int {
-  // clang-format off
-  WindowX1 = 1, WindowY1, WindowX2, WindowY2, WindowX3, WindowY3, WindowX4, WindowY4,
-  WindowX5, WindowY5, WindowX6, WindowY6, WindowX7, WindowY7, WindowX8, WindowY8,
-  WindowX9, WindowY9,
-  TurboValue, SkillValue, TimerValue,
-  MapPick1, MapPick2, MapPick3, MapPick4, MapPick5, MapPick6, MapPick7, MapPick8, MapPick9,
-  MapPick10,
-  ModemConnected, ModemWait, ModemCall,
-  ComPort1, ComPort2, ComPort3, ComPort4,
-  PatchSprites, PatchSounds, PatchLevels, PatchExtras,
-  ConnectModem, ConnectIpx, ConnectSerial,
-  Players1, Players2, Players3, Players4,
-  GameDeathMatch, GameCooperative, GameOldDeathMatch,
-  NoMonsters, TimerOn, SkillOn, Respawn, TurboOn,
-  CurrentWindow,
-  WindowItem1, WindowItem2, WindowItem3, WindowItem4, WindowItem5, WindowItem6, WindowItem7,
-  WindowItem8, WindowItem9,
-  CurrentItem,
-  EpisodeText, MapText, PhoneNumber, MoveMode, ExtraPwads,
-  // clang-format on
+  BeforeTheFirst,
+#define SETTINGS_LINE(name, kind, field, start) name,
+#include "settings-lines.txt"
+#undef SETTINGS_LINE
 };
 
-inline constexpr int kSettingsLines = static_cast<int>(SettingsLine::ExtraPwads);
-static_assert(kSettingsLines == 73);
+// What a line holds: a 16-bit value, a 32-bit number, or a text.
+enum class LineKind { Small, Number, Text };
+
+// One line as the tests know it.
+struct SettingsLineRow {
+  SettingsLine line;
+  LineKind kind;
+  const char* field;  // the launcher field it holds, as written in the row ("windowX[1]")
+  const char* start;  // the value a first start writes
+};
+inline constexpr SettingsLineRow kSettingsLineRows[] = {
+#define SETTINGS_LINE(name, kind, field, start) {SettingsLine::name, LineKind::kind, #field, start},
+#include "settings-lines.txt"
+#undef SETTINGS_LINE
+};
+
+inline constexpr int kSettingsLines = static_cast<int>(std::size(kSettingsLineRows));
 
 inline constexpr int LineNumber(SettingsLine line) {
   return static_cast<int>(line);
@@ -49,40 +46,17 @@ inline constexpr SettingsLine WindowItemLine(int window) {
   return LineAt(LineNumber(SettingsLine::WindowItem1) + window - 1);
 }
 
-// What a line holds: a 16-bit value, one of the three 32-bit numbers, or a text.
-enum class LineKind { Small, Number, Text };
 inline constexpr LineKind KindOf(SettingsLine line) {
-  switch (line) {
-    case SettingsLine::TurboValue:
-    case SettingsLine::SkillValue:
-    case SettingsLine::TimerValue:
-      return LineKind::Number;
-    case SettingsLine::EpisodeText:
-    case SettingsLine::MapText:
-    case SettingsLine::PhoneNumber:
-    case SettingsLine::ExtraPwads:
-      return LineKind::Text;
-    default:
-      return LineKind::Small;
-  }
+  return kSettingsLineRows[LineNumber(line) - 1].kind;
 }
 
 using SettingsChanges = std::vector<std::pair<SettingsLine, std::string>>;
 
-// The 73 start lines, without their line ends, from the checked-in file.
+// The start lines, without their line ends.
 inline const std::vector<std::string>& StartSettingsLines() {
   static const std::vector<std::string> lines = [] {
-    std::ifstream in(BHR_START_SETTINGS, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    std::string text = bytes.str();
     std::vector<std::string> out;
-    for (size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2) {
-      out.push_back(text.substr(at, end - at));
-    }
-    if (out.size() != kSettingsLines) {
-      throw std::runtime_error("cannot read 73 lines from " BHR_START_SETTINGS);
-    }
+    for (const SettingsLineRow& row : kSettingsLineRows) out.emplace_back(row.start);
     return out;
   }();
   return lines;

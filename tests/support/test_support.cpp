@@ -5,6 +5,7 @@
 #include <random>
 #include <sstream>
 
+#include "actions/command_line.h"
 #include "console/console.h"
 #include "console/cp437.h"
 #include "core/launcher_state.h"
@@ -82,6 +83,39 @@ void LauncherTest::TearDown() {
   fs::remove_all(dir, ignored);
 }
 
+ItemPosition ItemOf(const Flag* flag) {
+  const ItemPosition at = PositionOf(flag);
+  if (at.item == 0) ADD_FAILURE() << "no menu row sets this flag";
+  return at;
+}
+
+ItemPosition ItemOf(std::string_view label) {
+  for (int w = Map; w <= kWindowCount; ++w) {
+    int item = 0;
+    for (const MenuItem& row : ItemsOf(w)) {
+      ++item;
+      if (row.label == label) return {w, item};
+    }
+  }
+  ADD_FAILURE() << "no menu row is labelled " << label;
+  return {};
+}
+
+const MenuItem& RowAt(ItemPosition at) {
+  const MenuItem* row = FindItem(at.window, at.item);
+  if (!row) {
+    ADD_FAILURE() << "no item " << at.item << " in window " << at.window;
+    return menuItems[0];
+  }
+  return *row;
+}
+
+void Highlight(ItemPosition at) {
+  launcher.currentWindow = static_cast<SmallInt>(at.window);
+  if (IsWindow(at.window)) launcher.windowItem[at.window] = static_cast<SmallInt>(at.item);
+  launcher.currentItem = static_cast<SmallInt>(at.item);
+}
+
 HeadlessConsole& LauncherTest::Keys(std::string_view script) {
   headless->script = std::string(script);
   headless->next = 0;
@@ -129,12 +163,44 @@ void LauncherTest::SaveText(const std::string& name, const std::string& text) {
 
 void LauncherTest::WriteGameFiles() {
   for (const char* program : {"doom", "ipxsetup", "sersetup"}) {
-    WriteFile(ProgramFileName(program), "#!/bin/sh\n");
-    fs::permissions(dir / ProgramFileName(program), fs::perms::owner_all);
+    WriteProgram(ProgramFileName(program));
   }
   for (const char* patch : {"DSP.WAD", "DLV.WAD", "DFL.WAD", "DEX.WAD", "DFX.WAD"}) {
     WriteFile(patch, "PWAD");
   }
+}
+
+void LauncherTest::WriteProgram(const std::string& path) {
+  fs::create_directories((dir / path).parent_path());
+  WriteFile(path, "#!/bin/sh\n");
+  fs::permissions(dir / path, fs::perms::owner_all);
+}
+
+std::string LauncherTest::WritePort(const std::string& name) {
+  const fs::path program = fs::path("ports") / ProgramFileName(name);
+  WriteProgram(program.string());
+  return (dir / program).string();
+}
+
+std::string LauncherTest::Started(std::string_view keys) {
+  programs.clear();
+  Keys(keys);
+  EXPECT_EQ(Run([] { BuildGameCommandLine(CommandLineMode::Launch); }), kReturned) << ScreenDump();
+  if (programs.empty()) return "";
+  EXPECT_EQ(programs.size(), 1u) << "started: " << programs[0] << " and more";
+  return programs.back();
+}
+
+std::string LauncherTest::Launched(std::string_view keys) {
+  const std::string started = Started(keys);
+  if (started.empty()) return "";
+  const std::string& engine = launcher.engineProgram;
+  if (started.starts_with("/C ")) return started.substr(3);
+  if (!engine.empty() && started == engine) return "";
+  if (!engine.empty() && started.starts_with(engine + " "))
+    return started.substr(engine.size() + 1);
+  ADD_FAILURE() << "started neither through the interpreter nor as the engine: " << started;
+  return "(not the game) " + started;
 }
 
 std::vector<std::string> NoticeText() {

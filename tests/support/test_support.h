@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "console/headless_console.h"
+#include "core/menu_items.h"
 #include "platform/fatal.h"
 #include "platform/text_file.h"
 #include "support/settings_file.h"
@@ -70,6 +71,18 @@ class LauncherTest : public ::testing::Test {
   // What a game line needs in the working directory: the programs "doom", "ipxsetup" and
   // "sersetup" (executable) and the add-on's five patch files, so a launch finds nothing missing.
   void WriteGameFiles();
+  // An executable stand-in that does nothing, at `path` in the working directory (its folders
+  // made as needed).
+  void WriteProgram(const std::string& path);
+  // A stand-in for the source port `name` ("woof"), named as its program in the working
+  // directory's folder "ports"; returns its whole path, as --engine would give it.
+  std::string WritePort(const std::string& name);
+  // F10 with `keys` for the notices it may show: the text the one program it started was
+  // handed, or "" when nothing started.
+  std::string Started(std::string_view keys = {});
+  // The same after the program that plays: the interpreter's "/C " or the path of the engine
+  // given with --engine (launcher.engineProgram).
+  std::string Launched(std::string_view keys = {});
 
   std::filesystem::path dir;          // the working directory of the test
   std::filesystem::path previousDir;  // restored afterwards
@@ -80,6 +93,17 @@ class LauncherTest : public ::testing::Test {
   HeadlessConsole* headless = nullptr;
   std::string refusal;  // the reason of the last refusal Run saw
 };
+
+// Where the menu row that sets `flag` stands, its window and its number there, so that a test
+// names an item by its choice and a new row cannot shift it; a failure when no row sets it.
+ItemPosition ItemOf(const Flag* flag);
+// The same for the row labelled `label`, for the items that set no flag ("Build Graphics").
+ItemPosition ItemOf(std::string_view label);
+// The menu row at `at`; a failure, and the first row, when there is none.
+const MenuItem& RowAt(ItemPosition at);
+// Makes the item at `at` the highlighted one: its window the current window, the item that
+// window's remembered one (when it is a window) and the current item.
+void Highlight(ItemPosition at);
 
 // The screen as UTF-8 text, one string per row (80 glyphs each).
 std::vector<std::string> ScreenRows();

@@ -1,4 +1,4 @@
-#include "app/marks.h"
+#include "app/pwad_request.h"
 
 #include "console/console.h"
 #include "core/launcher_state.h"
@@ -7,16 +7,15 @@
 #include "screen/menu_windows.h"
 #include "support/test_support.h"
 
-using MarksTest = LauncherTest;
+using PwadRequestTest = LauncherTest;
 
-TEST_F(MarksTest, PwadRequestOpensTheMenuOnceAndRebuildsTheScreen) {
+TEST_F(PwadRequestTest, PwadRequestOpensTheMenuOnceAndRebuildsTheScreen) {
   launcher.pwadRequest = 1;
   launcher.gameDeathMatch = 1;
   launcher.mapPick[3] = 1;
   launcher.moveMode = 0;
-  launcher.currentWindow = Map;
-  launcher.windowItem[Map] = 11;
-  ActivateWindow(Map);
+  Highlight(ItemOf(&launcher.pwadRequest));
+  ActivateWindow(launcher.currentWindow);
   SetBackColour(0);
   ClearScreen();
   Keys(Key::Esc);  // leaves the menu; a second opening would find no key
