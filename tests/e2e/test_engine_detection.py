@@ -15,7 +15,7 @@ import time
 
 import engines
 import tmux_harness
-from standins.notices import engine_rows, f9_rows, framed_notice, shown_framed_notice
+from standins.notices import engine_rows, f9_rows, framed_notice, port_told, shown_framed_notice
 from standins.ports import closed, forget_starts, stand_in, starts
 from standins.recording import MAP, RECORDER, Record, at, write_settings
 from tmux_harness import LauncherCase, child_pids
@@ -109,9 +109,10 @@ class EngineDetection(LauncherCase):
                 session, _ = self.launch_main(env=env, games=places[GAMES])
                 if engine:
                     port, path = engine[0], engine[1].format(bin=places[BIN])
-                    rows = f9_rows(engine_rows(port, path),
-                                   " ".join([path] + PORT_ARGS), PORT_CHANGES)
-                    self.f9_and_f10(session, rows, runs, PORT_ARGS)
+                    told, iwad, first = port_told(port)
+                    rows = f9_rows(engine_rows(port, path), " ".join([path] + told + PORT_ARGS),
+                                   first + PORT_CHANGES, iwad)
+                    self.f9_and_f10(session, rows, runs, told + PORT_ARGS)
                 else:
                     rows = [DOS_LINE, "", "Length: %d characters" % len(DOS_LINE)]
                     self.f9_and_f10(session, rows, runs, DOS_LINE.split()[1:])
@@ -125,15 +126,18 @@ class EngineDetection(LauncherCase):
         self.addCleanup(shutil.rmtree, ports, True)
         stand_in(os.path.join(ports, "woof"), "woof")
         stand_in(os.path.join(ports, "mygame"), "mygame")
+        told, iwad, first = port_told("woof")
         cases = [
             ("--engine with a port", ["--engine", os.path.join(ports, "woof")], None,
-             engine_rows("woof", ports + "/woof"), "woof", PORT_ARGS, PORT_CHANGES),
+             engine_rows("woof", ports + "/woof"), "woof", told + PORT_ARGS, first + PORT_CHANGES,
+             iwad),
             ("--engine with a port, COMSPEC set", ["--engine", os.path.join(ports, "woof")],
-             RECORDER, engine_rows("woof", ports + "/woof"), "woof", PORT_ARGS, PORT_CHANGES),
+             RECORDER, engine_rows("woof", ports + "/woof"), "woof", told + PORT_ARGS,
+             first + PORT_CHANGES, iwad),
             ("--engine with a program that is no port", ["--engine", ports + "/mygame"], None,
-             engine_rows("mygame", ports + "/mygame"), "mygame", DOS_LINE.split()[1:], []),
+             engine_rows("mygame", ports + "/mygame"), "mygame", DOS_LINE.split()[1:], [], None),
         ]
-        for name, args, comspec, engine, program, program_args, changes in cases:
+        for name, args, comspec, engine, program, program_args, changes, iwad in cases:
             with self.subTest(name):
                 self.new_game_dir()
                 forget_starts(self.record)
@@ -144,7 +148,7 @@ class EngineDetection(LauncherCase):
                 session, _ = self.launch_main(comspec=comspec, args=args, env=dict(
                     self.record.env(), SDL_VIDEODRIVER="dummy"))
                 path = args[1]
-                rows = f9_rows(engine, " ".join([path] + program_args), changes)
+                rows = f9_rows(engine, " ".join([path] + program_args), changes, iwad)
                 self.f9_and_f10(session, rows, program, program_args)
                 session.press("Escape")
                 self.assertEqual(session.wait_exit(), 0)
@@ -187,7 +191,9 @@ class EngineDetection(LauncherCase):
         env = {"PATH": "/usr/bin:/bin", "HOME": home, "SDL_VIDEODRIVER": "dummy",
                "SDL_AUDIODRIVER": "dummy"}
         session, _ = self.launch_main(env=env, games=places[GAMES])
-        rows = f9_rows(engine_rows("woof", "/usr/games/doom"), "/usr/games/doom")
+        told, iwad, changes = port_told("woof", "doom.wad")
+        rows = f9_rows(engine_rows("woof", "/usr/games/doom"),
+                       " ".join(["/usr/games/doom"] + told), changes, iwad)
         session.send("F9")
         screen = session.wait_for("Length: ")
         self.assertEqual(shown_framed_notice(screen, rows), framed_notice(rows)[2], screen.dump())

@@ -9,7 +9,7 @@ import shutil
 import tempfile
 
 import tmux_harness
-from standins.notices import engine_rows, framed_notice, shown_framed_notice
+from standins.notices import engine_rows, framed_notice, port_told, shown_framed_notice
 from standins.ports import closed, forget_starts, stand_in, starts
 from standins.recording import MAP, Record, at, write_settings
 from tmux_harness import LauncherCase
@@ -65,7 +65,8 @@ class NoDisplay(LauncherCase):
                     self.assertNotice(session, rows)
                     session.send("Enter")
                 session.wait_for(lambda s: starts(self.record) and closed(PLAY_OR_BACK)(s))
-                self.assertEqual(starts(self.record), ["chocolate-doom"])
+                told, _, _ = port_told("chocolate-doom")
+                self.assertEqual(starts(self.record), [" ".join(["chocolate-doom"] + told)])
                 session.press("Escape")
                 self.assertEqual(session.wait_exit(), 0)
 

@@ -116,7 +116,7 @@ def games(port):
     # A game directory from DOS: dsda-doom looks for doom.wad in lower case only and, not
     # finding it, would play Freedoom 2 from the system's folder.
     yield "DOS IWAD"
-    yield Game("the game's IWAD spelled DOOM.WAD", {}, ["-iwad", "DOOM.WAD", "-deh", "BHR19.DEH"],
+    yield Game("the game's IWAD spelled DOOM.WAD", {}, ["-deh", "BHR19.DEH"],
                added=["DOOM.WAD", "BHR19.DEH"])
 
 
@@ -206,8 +206,17 @@ class PortRun:
         session = self.session
         write_settings(self.dir, dict(at(MAP, 1), **game.settings))
         session.press("l")
-        line = " ".join([self.port.path] + game.args)
-        rows = f9_rows(engine_rows(self.port.name, self.port.path), line, game.changes)
+        # Every port is told the IWAD of the game directory, Freedoom: Phase 1 as doom.wad (or
+        # DOOM.WAD), and dsda-doom and woof the level that plays it as The Ultimate DOOM.
+        iwad = "DOOM.WAD" if os.path.exists(os.path.join(self.dir, "DOOM.WAD")) else "doom.wad"
+        told = ["-iwad", iwad]
+        changes = list(game.changes)
+        if self.port.name in ("dsda-doom", "woof"):
+            told += ["-complevel", "3"]
+            changes.insert(0, "complevel 3: plays as The Ultimate DOOM")
+        line = " ".join([self.port.path] + told + game.args)
+        rows = f9_rows(engine_rows(self.port.name, self.port.path), line, changes,
+                       "IWAD: %s, Freedoom: Phase 1" % iwad)
         session.send("F9")
         screen = session.wait_for("Length: ")
         self.check(shown_framed_notice(screen, rows) == framed_notice(rows)[2],

@@ -7,7 +7,7 @@ the first page at once. The main screen comes back whole after either."""
 import os
 
 import tmux_harness
-from standins.notices import framed_notice, shown_framed_notice
+from standins.notices import framed_notice, port_told, shown_framed_notice
 from standins.recording import write_settings
 from tmux_harness import LauncherCase, skip_or_fail
 
@@ -15,9 +15,11 @@ ENGINE = "/usr/games/crispy-doom"
 PWADS = ["M%d.WAD" % n for n in range(1, 31)]
 MORE = "More: any key   Esc: close"
 MISSING = ["%s missing, left out" % name for name in PWADS]
-FIRST_PAGE = (["Engine: crispy-doom (%s) (F8 to change)" % ENGINE, "", ENGINE, ""] + MISSING[:16]
-              + ["", MORE])
-LAST_PAGE = MISSING[16:] + ["", "Length: %d characters" % len(ENGINE)]
+TOLD, IWAD_ROW, _ = port_told("crispy-doom")
+LINE = " ".join([ENGINE] + TOLD)
+FIRST_PAGE = (["Engine: crispy-doom (%s) (F8 to change)" % ENGINE, IWAD_ROW, "", LINE, ""]
+              + MISSING[:15] + ["", MORE])
+LAST_PAGE = MISSING[15:] + ["", "Length: %d characters" % len(LINE)]
 
 
 class NoticePages(LauncherCase):
