@@ -16,7 +16,8 @@ import time
 
 import engines
 import tmux_harness
-from standins.notices import engine_rows, f9_rows, framed_notice, shown_framed_notice
+from standins.notices import (SYSTEM_IWAD, engine_rows, f9_rows, framed_notice, port_told,
+                              shown_framed_notice)
 from standins.ports import closed
 from tmux_harness import LauncherCase, child_pids
 
@@ -87,10 +88,17 @@ class EngineSelect(LauncherCase):
         if doom:
             os.symlink(doom if copies else engines.PORTS[doom].path, os.path.join(folder, "doom"))
 
+    def port_f9_rows(self, port, program):
+        """F9's rows for `port` started as `program`: told the game directory's doom.wad, or
+        the system's Freedoom where the directory has none."""
+        here = os.path.lexists(os.path.join(self.dir, "doom.wad"))
+        told, iwad, changes = port_told(port, "doom.wad" if here else SYSTEM_IWAD)
+        return f9_rows(engine_rows(port, program), " ".join([program] + told), changes, iwad)
+
     def assertF9(self, session, port, program=None):
         """F9 names `port`, found as `program` (its own name in bin by default)."""
         program = program or "%s/%s" % (BIN, port)
-        rows = f9_rows(engine_rows(port, program), program)
+        rows = self.port_f9_rows(port, program)
         session.send("F9")
         screen = session.wait_for("Length: ")
         self.assertEqual(shown_framed_notice(screen, rows), framed_notice(rows)[2], screen.dump())
@@ -166,7 +174,7 @@ class EngineSelect(LauncherCase):
                          + [BLANK, note.ljust(67) + "║", KEYS, BOTTOM], screen.dump())
         session.press("Down", "Escape")
         session.wait_for(main_screen)
-        rows = f9_rows(engine_rows("woof", woof), woof)
+        rows = self.port_f9_rows("woof", woof)
         session.send("F9")
         screen = session.wait_for("Length: ")
         self.assertNotice(screen, rows)
