@@ -36,7 +36,11 @@ FILES = ["DEX.WAD", "DFX.WAD", "bhr19.deh"]
 # number of players).
 HOST_BATCH = "sersetup -wait -answer -devparm -warp 2 8 -altdeath -skill 4 -file dex.wad dfx.wad"
 JOINER_BATCH = "sersetup -dial 127.0.0.1:2342 -devparm -warp 1 3 -skill 1 -file dex.wad dfx.wad"
-JOINER_ARGS = ["-connect", HOST_ADDRESS, "-file", "DEX.WAD", "DFX.WAD", "-deh", "bhr19.deh"]
+# Every player's port is told the game directory's IWAD, Freedoom: Phase 1 as doom.wad.
+IWAD_ARGS = ["-iwad", "doom.wad"]
+IWAD_ROW = "IWAD: doom.wad, Freedoom: Phase 1"
+JOINER_ARGS = IWAD_ARGS + ["-connect", HOST_ADDRESS, "-file", "DEX.WAD", "DFX.WAD", "-deh",
+                           "bhr19.deh"]
 
 # Every step's time limit: far above what it takes (a game starts about 2 s after its last
 # player joined), so that a stuck step fails well before CTest's limit.

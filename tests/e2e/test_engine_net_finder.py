@@ -56,7 +56,8 @@ class LanGames(netplay.NetworkGames):
                 self.assertIn("D_InitNetGame: Connected to %s" % netns.Lan.HOST_ADDRESS,
                               self.history(finder))
                 self.assertEqual(self.arguments(finder.engine),
-                                 [path, "-connect", netns.Lan.HOST_ADDRESS] + FILES)
+                                 [path, "-iwad", "doom.wad", "-connect", netns.Lan.HOST_ADDRESS]
+                                 + FILES)
                 self.still_playing([host, finder])
                 self.end_game([host, finder])
 

@@ -21,8 +21,8 @@ import engines
 import netns
 import netplay
 import tmux_harness
-from netplay import (ALONE, CHOCOLATE, GAME, HOST, HOST_BATCH, HOST_CHOOSES, JOINER, JOINER_ARGS,
-                     JOINER_BATCH, MAIN_SCREEN, box_text, visible)
+from netplay import (ALONE, CHOCOLATE, GAME, HOST, HOST_BATCH, HOST_CHOOSES, IWAD_ARGS, IWAD_ROW,
+                     JOINER, JOINER_ARGS, JOINER_BATCH, MAIN_SCREEN, box_text, visible)
 from tmux_harness import child_pids
 
 
@@ -43,8 +43,8 @@ class NetworkGames(netplay.NetworkGames):
                 # What each engine was given: the host the default port and the game's name for
                 # the searches, the joiner only the way to the host and the files.
                 hosting = self.arguments(host.engine)
-                self.assertEqual(hosting[:6], [path, "-privateserver", "-nodes", "2",
-                                               "-servername", "BHR E2M8, 2 players"])
+                self.assertEqual(hosting[:8], [path] + IWAD_ARGS + [
+                    "-privateserver", "-nodes", "2", "-servername", "BHR E2M8, 2 players"])
                 self.assertNotIn("-port", hosting)
                 self.assertEqual(self.arguments(joiner.engine), [path] + JOINER_ARGS)
                 self.end_game([host, joiner])
@@ -81,7 +81,7 @@ class NetworkGames(netplay.NetworkGames):
         # Every port with network play is installed here; the hint goes below their names.
         notice = ["dsda-doom has no network play.",
                   "Ports here that have it: chocolate-doom, crispy-doom, woof",
-                  "(bhrstart --engine NAME)."]
+                  "(F8, or bhrstart --engine NAME)."]
         launcher = session.launcher_pid()
         for key in ("F10", "F9"):
             with self.subTest(key=key):
@@ -116,11 +116,11 @@ class NetworkGames(netplay.NetworkGames):
         self.assertEqual(self.place(host, 2), 1)
         self.assertEqual(self.place(joiner, 2), 2)
         self.assertIn("D_InitNetGame: Connected to 127.0.0.1:2400", self.history(joiner))
-        self.assertEqual(self.arguments(host.engine)[:8],
-                         [CHOCOLATE, "-privateserver", "-nodes", "2", "-port", "2400",
-                          "-servername", "BHR E2M8, 2 players"])
-        self.assertEqual(self.arguments(joiner.engine)[:3],
-                         [CHOCOLATE, "-connect", "127.0.0.1:2400"])
+        self.assertEqual(self.arguments(host.engine)[:10],
+                         [CHOCOLATE] + IWAD_ARGS + ["-privateserver", "-nodes", "2", "-port",
+                                                    "2400", "-servername", "BHR E2M8, 2 players"])
+        self.assertEqual(self.arguments(joiner.engine)[:5],
+                         [CHOCOLATE] + IWAD_ARGS + ["-connect", "127.0.0.1:2400"])
         self.still_playing([host, joiner])
         self.end_game([host, joiner])
 
@@ -142,12 +142,12 @@ class NetworkGames(netplay.NetworkGames):
         self.assertChosen(session.press("Down"), join)
         screen = session.press("Enter")
         shown = box_text(screen, "Engine: ")
-        self.assertEqual(shown[:4], ["Engine: chocolate-doom (%s)" % CHOCOLATE,
-                                     "Join 127.0.0.1", HOST_CHOOSES, ""], screen.dump())
+        self.assertEqual(shown[:5], ["Engine: chocolate-doom (%s) (F8 to change)" % CHOCOLATE,
+                                     IWAD_ROW, "Join 127.0.0.1", HOST_CHOOSES, ""], screen.dump())
         # The line, wrapped at the box's width.
-        line = " ".join([CHOCOLATE, "-connect", "127.0.0.1", "-file", "DEX.WAD", "DFX.WAD",
-                         "-deh", "bhr19.deh"])
-        self.assertEqual(shown[4:6], [line[:76], line[76:]], screen.dump())
+        line = " ".join([CHOCOLATE] + IWAD_ARGS + ["-connect", "127.0.0.1", "-file", "DEX.WAD",
+                                                   "DFX.WAD", "-deh", "bhr19.deh"])
+        self.assertEqual(shown[5:7], [line[:76], line[76:]], screen.dump())
         session.press("x")
         session.wait_for(MAIN_SCREEN)
         # A choice's first letter picks it.
@@ -156,7 +156,7 @@ class NetworkGames(netplay.NetworkGames):
         self.assertChosen(session.press("j"), join)
         self.assertChosen(session.press("h"), host)
         screen = session.press("Enter")
-        self.assertEqual(box_text(screen, "Engine: ")[1], "Host for 2 players on port 2342",
+        self.assertEqual(box_text(screen, "Engine: ")[2], "Host for 2 players on port 2342",
                          screen.dump())
         session.press("x")
         session.wait_for(MAIN_SCREEN)
@@ -206,11 +206,11 @@ class NetworkGames(netplay.NetworkGames):
         session.press("Down")
         screen = session.press("Enter")
         shown = box_text(screen, "Engine: ")
-        self.assertEqual(shown[:4], ["Engine: woof (%s)" % path,
+        self.assertEqual(shown[:5], ["Engine: woof (%s) (F8 to change)" % path, IWAD_ROW,
                                      "Join the first game found on this network on port 2400",
                                      HOST_CHOOSES, ""], screen.dump())
-        self.assertEqual(" ".join(shown[4:6]).replace("  ", " ").split()[:4],
-                         [path, "-autojoin", "-port", "2400"], screen.dump())
+        self.assertEqual(" ".join(shown[5:7]).replace("  ", " ").split()[:6],
+                         [path] + IWAD_ARGS + ["-autojoin", "-port", "2400"], screen.dump())
         self.assertEqual(child_pids(session.launcher_pid()), [])
         session.press("x")
         session.wait_for(MAIN_SCREEN)
