@@ -93,9 +93,10 @@ std::vector<std::string> IwadMissingRows() {
     rows.emplace_back("No IWAD was found here or where the source ports look for one.");
   } else {
     const std::string folder = FolderOfPath(launcher.iwadOtherPath);
-    rows = NoticeWidthRows("Only " + LeafOfPath(launcher.iwadOtherPath) + " (" +
-                           std::string(IwadKindName(launcher.iwadOtherKind)) + ") was found, in " +
-                           (folder.empty() ? std::string("this directory") : folder) + ".");
+    // One row, which the notice wraps at its blanks.
+    rows.push_back("Only " + LeafOfPath(launcher.iwadOtherPath) + " (" +
+                   std::string(IwadKindName(launcher.iwadOtherKind)) + ") was found, in " +
+                   (folder.empty() ? std::string("this directory") : folder) + ".");
   }
   rows.push_back("BHR needs " + GamesThatPlay() + ".");
   rows.push_back("Put " + std::string(kGameIwad) + " in this directory, or name its folder in " +
