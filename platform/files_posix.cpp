@@ -10,10 +10,27 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/files_posix.h"
+
 // The running search of a SearchRecord: the open directory, read on demand.
 struct HostSearch {
   DIR* directory;
 };
+
+bool CopyWhole(int in, int out) {
+  char buffer[65536];
+  for (;;) {
+    ssize_t got = read(in, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return got == 0;
+    for (ssize_t done = 0; done < got;) {
+      ssize_t put = write(out, buffer + done, static_cast<size_t>(got - done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) return false;
+      done += put;
+    }
+  }
+}
 
 namespace {
 
@@ -257,21 +274,7 @@ std::string MakeScratchFolderWith(std::string_view leaf, std::string_view target
   int in = open(from.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   bool ok = in >= 0 && out >= 0;
-  char buffer[65536];
-  while (ok) {
-    ssize_t got = read(in, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      ok = got == 0;
-      break;
-    }
-    for (ssize_t done = 0; ok && done < got;) {
-      ssize_t put = write(out, buffer + done, static_cast<size_t>(got - done));
-      if (put < 0 && errno == EINTR) continue;
-      ok = put > 0;
-      if (ok) done += put;
-    }
-  }
+  ok = ok && CopyWhole(in, out);
   int error = errno;
   if (in >= 0) close(in);
   if (out >= 0 && close(out) != 0 && ok) {

@@ -15,6 +15,7 @@
 
 #include "console/console_backend.h"
 #include "platform/files.h"
+#include "platform/files_posix.h"
 #include "platform/process_host.h"
 #include "platform/text_file.h"
 
@@ -32,6 +33,17 @@ volatile sig_atomic_t childOwnsTerminal = 0;
 
 // The signals whose handling the launcher changes, given back to their defaults in a child.
 constexpr int kChildDefaultSignals[] = {SIGINT, SIGQUIT, SIGXFSZ, SIGPIPE, SIGTSTP};
+
+// A started program gets the default handlers of the signals the launcher handles or ignores,
+// and no signal held back.
+void GiveChildSignalDefaults(posix_spawnattr_t& attributes) {
+  sigset_t defaults, noMask;
+  sigemptyset(&defaults);
+  for (int signal : kChildDefaultSignals) sigaddset(&defaults, signal);
+  sigemptyset(&noMask);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setsigmask(&attributes, &noMask);
+}
 
 bool IsRegular(const std::string& path, struct stat& st) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -118,21 +130,7 @@ bool HostCopyFileReplacing(const std::string& from, const std::string& target) {
   unlink(temp.c_str());
   int out = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   bool ok = in >= 0 && out >= 0;
-  char buffer[65536];
-  while (ok) {
-    ssize_t got = read(in, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      ok = got == 0;
-      break;
-    }
-    for (ssize_t done = 0; ok && done < got;) {
-      ssize_t put = write(out, buffer + done, static_cast<size_t>(got - done));
-      if (put < 0 && errno == EINTR) continue;
-      ok = put > 0;
-      if (ok) done += put;
-    }
-  }
+  ok = ok && CopyWhole(in, out);
   if (in >= 0) close(in);
   if (out >= 0 && close(out) != 0) ok = false;
   if (ok && rename(temp.c_str(), to.c_str()) != 0) ok = false;
@@ -264,12 +262,7 @@ std::string HostStartAndWait(const std::string& program, const std::vector<std::
   posix_spawnattr_init(&attributes);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  sigset_t defaults, noMask;
-  sigemptyset(&defaults);
-  for (int signal : kChildDefaultSignals) sigaddset(&defaults, signal);
-  sigemptyset(&noMask);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setsigmask(&attributes, &noMask);
+  GiveChildSignalDefaults(attributes);
   short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
   // During the start a break is the launcher's too (BreakEndsAtOnce): the program shares its
   // process group, so that Ctrl-C reaches both.
@@ -417,12 +410,7 @@ std::string HostStartReading(const std::vector<std::string>& words) {
   posix_spawn_file_actions_adddup2(&actions, ends[1], STDERR_FILENO);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
-  sigset_t defaults, noMask;
-  sigemptyset(&defaults);
-  for (int signal : kChildDefaultSignals) sigaddset(&defaults, signal);
-  sigemptyset(&noMask);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setsigmask(&attributes, &noMask);
+  GiveChildSignalDefaults(attributes);
   posix_spawnattr_setpgroup(&attributes, 0);
   posix_spawnattr_setflags(&attributes,
                            POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
