@@ -3,6 +3,8 @@
 // and gives it back in the same order on every host: each host's file holds its steps and its
 // backend (the screen's output, the key reader, the hand-over to outside programs).
 
+#include <atomic>
+
 #include "console/console_backend.h"
 
 // What the start and the stop set, and the host's backend reads.
@@ -10,8 +12,8 @@ struct TerminalState {
   bool suspended = false;  // an outside program has the terminal
   bool tooSmall = false;   // the terminal is under 80x25: the notice shows, nothing else
   // No key read yet: Ctrl-C ends the launcher at once. Read by the Windows console's event
-  // handler too.
-  volatile bool startingUp = false;
+  // handler too, which runs on a thread of its own.
+  std::atomic<bool> startingUp = false;
 };
 extern TerminalState terminal;
 
