@@ -176,6 +176,19 @@ std::string HostSignalName(int signalNumber) {
   return name ? name : "unknown signal";
 }
 
+namespace {
+
+// The terminal's modes, with what was typed and not yet read dropped; a signal may interrupt
+// the wait for the output to drain.
+bool SetModesDropKeys(const termios& modes) {
+  while (tcsetattr(STDIN_FILENO, TCSAFLUSH, &modes) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 // Any key, typed on the terminal while it is the shell's: read without echo and without
 // waiting for a line end; what was typed before is dropped, so that only a new key counts.
 void HostWaitAnyKey(std::string_view prompt) {
@@ -187,14 +200,17 @@ void HostWaitAnyKey(std::string_view prompt) {
   single.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG));
   single.c_cc[VMIN] = 1;
   single.c_cc[VTIME] = 0;
-  if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &single) != 0) return;
+  if (!SetModesDropKeys(single)) return;
   char key;
   while (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
   }
   // The rest of a key that sends several bytes (an arrow) goes with it.
   timespec settle = {0, 30 * 1000 * 1000};
   nanosleep(&settle, nullptr);
-  tcsetattr(STDIN_FILENO, TCSAFLUSH, &normal);
+  // The launcher takes the terminal back right after (the wait comes only while it holds the
+  // terminal), setting its own modes whatever these are, and says so if the terminal refuses
+  // those; a refusal here changes nothing the user meets.
+  SetModesDropKeys(normal);
 }
 
 std::string HostGamesFolder() {

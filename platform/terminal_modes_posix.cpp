@@ -60,7 +60,11 @@ bool GiveModesBack() {
   return SetModes(savedModes);
 }
 
-// The launcher ends right after, whether the terminal takes them or not.
+// The ending handlers' last step, right before the exit: a signal may interrupt it, as it may
+// interrupt SetModes. Any other refusal is left unsaid: the handlers come here mostly because
+// the terminal has hung up or refuses output, where no line reaches the user, and the handler
+// may write only the bytes kept ready beforehand.
 void GiveModesBackAtOnce() {
-  tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
+  while (tcsetattr(STDIN_FILENO, TCSANOW, &savedModes) != 0 && errno == EINTR) {
+  }
 }

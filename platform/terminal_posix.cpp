@@ -1,5 +1,3 @@
-#include "platform/terminal.h"
-
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
@@ -12,13 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <string>
 
 #include "console/console_backend.h"
 #include "console/key_decoder.h"
 #include "console/renderer.h"
 #include "platform/fatal.h"
+#include "platform/terminal_host.h"
 #include "platform/terminal_modes.h"
 #include "platform/terminal_signals.h"
 #include "platform/terminfo.h"
@@ -28,21 +26,15 @@ namespace {
 constexpr char kTooSmallNotice[] =
     "bhrstart needs a terminal of at least 80x25; please enlarge the window";
 
-struct TerminalBackend : ConsoleBackend {
+struct PosixTerminalBackend : TerminalBackend {
   void Present(const ConsoleScreen& screen) override;
   void ReadKeys(std::string& keys, bool wait) override;
   void Bell() override;
   void Suspend() override;
   void Resume() override;
-  bool HoldsTerminal() const override { return true; }
-  bool BreakEndsAtOnce() const override;
 };
 
-TerminalBackend terminalBackend;
-bool started = false;
-bool suspended = false;
-bool tooSmall = false;    // the terminal is under 80x25: the notice shows, nothing else
-bool startingUp = false;  // no key read yet: Ctrl-C ends the launcher at once
+PosixTerminalBackend terminalBackend;
 TerminalStrings strings;
 Renderer renderer;
 KeyDecoder decoder;
@@ -112,7 +104,7 @@ std::string MoveBelowNotice() {
 // Where the cursor goes when the launcher ends on its own: at the console cursor, which Esc,
 // Ctrl-C and the fatal stop have put at the start of a clean line.
 std::string ClosingMove() {
-  if (tooSmall) return MoveBelowNotice();
+  if (terminal.tooSmall) return MoveBelowNotice();
   int column = std::clamp(console.cursorColumn, 1, kScreenColumns);
   int row = std::clamp(console.cursorRow, 1, kScreenRows);
   return renderer.caps.moveTo[row - 1][column - 1];
@@ -122,8 +114,8 @@ std::string ClosingMove() {
 // line under what the launcher drew, or a new line after the bottom row while what an outside
 // program left may still show.
 std::string MoveBelowScreen() {
-  if (tooSmall) return MoveBelowNotice();
-  int row = suspended || renderer.clearDue ? kScreenRows + 1 : RowBelowDrawing();
+  if (terminal.tooSmall) return MoveBelowNotice();
+  int row = terminal.suspended || renderer.clearDue ? kScreenRows + 1 : RowBelowDrawing();
   if (row > kScreenRows) return renderer.caps.moveTo[kScreenRows - 1][0] + "\r\n";
   return renderer.caps.moveTo[row - 1][0];
 }
@@ -137,9 +129,9 @@ void KeepHandlerBytes() {
 // The terminal cleared: the notice on a terminal that is too small, else every cell is sent
 // at the next presentation.
 void ClearTerminal() {
-  tooSmall = TerminalTooSmall();
+  terminal.tooSmall = TerminalTooSmall();
   WriteAll(renderer.caps.resetColours + renderer.caps.clear +
-           (tooSmall ? std::string(kTooSmallNotice) : std::string()));
+           (terminal.tooSmall ? std::string(kTooSmallNotice) : std::string()));
   RepaintAll(renderer);
   KeepHandlerBytes();
 }
@@ -147,14 +139,14 @@ void ClearTerminal() {
 // The same, and the screen drawn again at once (the key reader waits already).
 void RepaintTerminal() {
   ClearTerminal();
-  if (!tooSmall) terminalBackend.Present(console);
+  if (!terminal.tooSmall) terminalBackend.Present(console);
 }
 
 // A job-control stop (Ctrl-Z, SIGTSTP): the terminal is given back as at the end, with the
 // shell's lines below the screen, the launcher stops, and once continued it takes the
 // terminal again and repaints.
 void StopForJobControl() {
-  if (!tooSmall) terminalBackend.Present(console);
+  if (!terminal.tooSmall) terminalBackend.Present(console);
   WriteAll(GiveBackBytes(false) + MoveBelowScreen());
   if (!GiveModesBack()) GiveUpTerminal("cannot give the terminal its modes back");
   StopUntilContinued();
@@ -219,8 +211,8 @@ void ReadAvailableBytes() {
   }
 }
 
-void TerminalBackend::Present(const ConsoleScreen& screen) {
-  if (tooSmall || suspended) return;
+void PosixTerminalBackend::Present(const ConsoleScreen& screen) {
+  if (terminal.tooSmall || terminal.suspended) return;
   std::string bytes = RenderScreen(renderer, screen, CellsWrittenSinceResume());
   if (!bytes.empty()) WriteAll(bytes);
   KeepClosingMove(MoveBelowScreen());
@@ -228,18 +220,18 @@ void TerminalBackend::Present(const ConsoleScreen& screen) {
 
 // The first key read ends the start: from now on Ctrl-C is a key like any other.
 void EndStartUp() {
-  startingUp = false;
+  terminal.startingUp = false;
   EndAtOnceOnBreak(false);
   if (!SignalKeysAsBytes()) GiveUpTerminal("cannot set the terminal's modes");
 }
 
-void TerminalBackend::ReadKeys(std::string& keys, bool wait) {
-  if (startingUp) EndStartUp();
+void PosixTerminalBackend::ReadKeys(std::string& keys, bool wait) {
+  if (terminal.startingUp) EndStartUp();
   for (;;) {
     TakeSignals();
     ReadAvailableBytes();
     // While the notice asks for a larger terminal, keys are dropped: only Ctrl-C acts.
-    if (tooSmall && !readyKeys.empty()) {
+    if (terminal.tooSmall && !readyKeys.empty()) {
       bool breakKey = readyKeys.find('\3') != std::string::npos;
       readyKeys = breakKey ? "\3" : "";
     }
@@ -253,44 +245,38 @@ void TerminalBackend::ReadKeys(std::string& keys, bool wait) {
   }
 }
 
-void TerminalBackend::Bell() {
+void PosixTerminalBackend::Bell() {
   WriteAll(strings.bellBytes);
 }
 
-void TerminalBackend::Suspend() {
-  if (suspended) return;
+void PosixTerminalBackend::Suspend() {
+  if (terminal.suspended) return;
   Present(console);
   WriteAll(renderer.caps.resetColours + renderer.caps.cursorVisible);
   if (!GiveModesBack()) GiveUpTerminal("cannot give the terminal its modes back");
-  suspended = true;
+  terminal.suspended = true;
   KeepClosingMove(MoveBelowScreen());
 }
 
 // Back from an outside program: its modes go, and what it left stays on the screen until the
 // launcher draws over it or clears the screen (see ForgetTerminal).
-void TerminalBackend::Resume() {
-  if (!suspended) return;
-  suspended = false;
+void PosixTerminalBackend::Resume() {
+  if (!terminal.suspended) return;
+  terminal.suspended = false;
   if (!TakeRawModes()) GiveUpTerminal("cannot take the terminal back");
   ForgetContinue();
   decoder.pending.clear();
   WriteAll(ModeReset(true));
   ForgetTerminal(renderer);
-  bool wasTooSmall = tooSmall;
-  tooSmall = TerminalTooSmall();
-  if (tooSmall || wasTooSmall) ClearTerminal();
+  bool wasTooSmall = terminal.tooSmall;
+  terminal.tooSmall = TerminalTooSmall();
+  if (terminal.tooSmall || wasTooSmall) ClearTerminal();
   KeepHandlerBytes();
-}
-
-void RestoreOnTerminate() {
-  StopTerminalConsole();
-  std::abort();
 }
 
 }  // namespace
 
-void StartTerminalConsole() {
-  if (started) return;
+void HostOpenTerminal() {
   std::setlocale(LC_ALL, "");
   if (!isatty(STDIN_FILENO)) RefuseTerminal("standard input is not a terminal");
   if (!isatty(STDOUT_FILENO)) RefuseTerminal("standard output is not a terminal");
@@ -302,42 +288,40 @@ void StartTerminalConsole() {
   escapeWaitMs = EscapeWaitMs(std::getenv("ESCDELAY"));
   strings = LoadTerminalStrings(utf8, decoder);
   StartRenderer(renderer, strings.caps);
-  tooSmall = TerminalTooSmall();
+  terminal.tooSmall = TerminalTooSmall();
   KeepHandlerBytes();
-  startingUp = true;
-  EndAtOnceOnBreak(true);
+}
+
+void HostBreakEndsAtOnce(bool atOnce) {
+  EndAtOnceOnBreak(atOnce);
+}
+
+void HostTakeTerminal() {
   CatchTerminalSignals();
   if (!TakeRawModes()) {
     RefuseTerminal(std::string("cannot set the terminal's modes: ") + std::strerror(errno));
   }
-  started = true;
-  suspended = false;
-  std::atexit(StopTerminalConsole);
-  std::set_terminate(RestoreOnTerminate);
+}
 
+void HostShowFirstScreen() {
   // Clear once; the screen is then drawn at the top left and never on an alternate screen. The
   // first screen hides or shows the cursor as it wants it, and every way out shows it again.
   ClearTerminal();
-  UseConsoleBackend(&terminalBackend);
 }
 
-bool TerminalBackend::BreakEndsAtOnce() const {
-  return started && startingUp;
+TerminalBackend& HostBackend() {
+  return terminalBackend;
 }
 
-void StopTerminalConsole() {
-  if (!started) return;
-  started = false;
-  startingUp = false;
-  EndAtOnceOnBreak(false);
-  if (!tooSmall && !suspended) terminalBackend.Present(console);
-  suspended = false;
+void HostGiveTerminalBack() {
   WriteAll(GiveBackBytes(false) + ClosingMove());
   if (!GiveModesBack() && faultMessage.empty()) {
     faultMessage = std::string("bhrstart: cannot give the terminal its modes back: ") +
                    std::strerror(errno) + "\n";
   }
-  UseConsoleBackend(nullptr);
+}
+
+void HostReleaseTerminal() {
   ReleaseTerminalSignals();
   if (!faultMessage.empty()) std::fputs(faultMessage.c_str(), stderr);
 }

@@ -1,15 +1,13 @@
-#include "platform/terminal.h"
-
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <string>
 
 #include "console/console_backend.h"
 #include "console/windows_console.h"
+#include "platform/terminal_host.h"
 #include "platform/text_file.h"
 
 static_assert(VirtualKey::Cancel == VK_CANCEL && VirtualKey::Back == VK_BACK &&
@@ -29,14 +27,12 @@ constexpr UINT kScreenCodePage = 437;
 constexpr wchar_t kTooSmallNotice[] =
     L"bhrstart needs a console of at least 80x25; please enlarge the window";
 
-struct Win32ConsoleBackend : ConsoleBackend {
+struct Win32ConsoleBackend : TerminalBackend {
   void Present(const ConsoleScreen& screen) override;
   void ReadKeys(std::string& keys, bool wait) override;
   void Bell() override;
   void Suspend() override;
   void Resume() override;
-  bool HoldsTerminal() const override { return true; }
-  bool BreakEndsAtOnce() const override;
 };
 
 // The console as the launcher found it, put back on every way out and while an outside
@@ -55,11 +51,6 @@ struct FoundConsole {
 Win32ConsoleBackend consoleBackend;
 HANDLE input = INVALID_HANDLE_VALUE;
 HANDLE output = INVALID_HANDLE_VALUE;
-bool started = false;
-bool suspended = false;
-bool tooSmall = false;  // the window is under 80x25: the notice shows, nothing else
-// No key read yet: Ctrl-C is processed by the console and ends the launcher at once.
-volatile bool startingUp = false;
 FoundConsole found;
 DWORD rawInputMode = 0;
 ConsoleFront front;
@@ -179,9 +170,9 @@ void ShowTooSmallNotice() {
 // After a window-size event: the notice on a window that is too small, else the whole
 // screen again.
 void TakeResize() {
-  tooSmall = WindowTooSmall();
+  terminal.tooSmall = WindowTooSmall();
   front.repaintAll = true;
-  if (tooSmall) {
+  if (terminal.tooSmall) {
     ShowTooSmallNotice();
   } else {
     consoleBackend.Present(console);
@@ -233,7 +224,7 @@ void ClearWindow(const ConsoleScreen& screen) {
 }
 
 void Win32ConsoleBackend::Present(const ConsoleScreen& screen) {
-  if (tooSmall || suspended) return;
+  if (terminal.tooSmall || terminal.suspended) return;
   if (clearWindowOnClear && CellsWrittenSinceResume().cleared) {
     ClearWindow(screen);
     clearWindowOnClear = false;
@@ -266,17 +257,17 @@ void Win32ConsoleBackend::Present(const ConsoleScreen& screen) {
 
 // The first key read ends the start: from now on Ctrl-C is a key like any other.
 void EndStartUp() {
-  startingUp = false;
+  terminal.startingUp = false;
   rawInputMode &= ~ENABLE_PROCESSED_INPUT;
   SetConsoleMode(input, rawInputMode);
 }
 
 void Win32ConsoleBackend::ReadKeys(std::string& keys, bool wait) {
-  if (startingUp) EndStartUp();
+  if (terminal.startingUp) EndStartUp();
   for (;;) {
     ReadAvailableEvents();
     bool breakKey = readyKeys.find('\3') != std::string::npos;
-    if (tooSmall && !breakKey) readyKeys.clear();  // keys pressed while the notice shows
+    if (terminal.tooSmall && !breakKey) readyKeys.clear();  // keys pressed while the notice shows
     if (!readyKeys.empty()) {
       keys += readyKeys;
       readyKeys.clear();
@@ -293,23 +284,23 @@ void Win32ConsoleBackend::Bell() {
 }
 
 void Win32ConsoleBackend::Suspend() {
-  if (suspended) return;
+  if (terminal.suspended) return;
   Present(console);
   GiveConsoleBack();
-  suspended = true;
+  terminal.suspended = true;
 }
 
 void Win32ConsoleBackend::Resume() {
-  if (!suspended) return;
+  if (!terminal.suspended) return;
   TakeConsole();
-  suspended = false;
-  tooSmall = WindowTooSmall();
+  terminal.suspended = false;
+  terminal.tooSmall = WindowTooSmall();
   Cell shown[kScreenRows][kScreenColumns];
   ReadBack(shown);
   ForgetFront(front, shown);
   ForgetWrittenCells();
   clearWindowOnClear = true;
-  if (tooSmall) ShowTooSmallNotice();
+  if (terminal.tooSmall) ShowTooSmallNotice();
 }
 
 // Ctrl-Break (Ctrl-C arrives as a key once keys are read, processed input being off) becomes a
@@ -317,7 +308,7 @@ void Win32ConsoleBackend::Resume() {
 // ends the launcher at once, and a console that closes ends it at once.
 BOOL WINAPI OnConsoleEvent(DWORD event) {
   bool breakEvent = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
-  if (breakEvent && startingUp) {
+  if (breakEvent && terminal.startingUp) {
     RemoveUnfinishedFiles();
     GiveConsoleBack();
     RestoreWindow();
@@ -340,15 +331,9 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
   return FALSE;
 }
 
-void RestoreOnTerminate() {
-  StopTerminalConsole();
-  std::abort();
-}
-
 }  // namespace
 
-void StartTerminalConsole() {
-  if (started) return;
+void HostOpenTerminal() {
   input = GetStdHandle(STD_INPUT_HANDLE);
   output = GetStdHandle(STD_OUTPUT_HANDLE);
   if (!GetConsoleMode(input, &found.inputMode)) {
@@ -365,35 +350,36 @@ void StartTerminalConsole() {
   GetConsoleCursorInfo(output, &found.cursor);
   rawInputMode = ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS | ENABLE_PROCESSED_INPUT |
                  (found.inputMode & (ENABLE_QUICK_EDIT_MODE | ENABLE_INSERT_MODE));
-  startingUp = true;
+}
 
+// Until the first key read the console processes Ctrl-C itself (the input mode the start takes
+// asks for it), and the console's event handler ends the launcher while terminal.startingUp
+// holds: nothing more to switch here.
+void HostBreakEndsAtOnce(bool) {}
+
+void HostTakeTerminal() {
   FitWindow();
   TakeConsole();
-  started = true;
-  suspended = false;
-  std::atexit(StopTerminalConsole);
-  std::set_terminate(RestoreOnTerminate);
+}
+
+void HostShowFirstScreen() {
   SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
 
   // The screen is drawn at the window's top left and never on a screen buffer of its own.
-  tooSmall = WindowTooSmall();
+  terminal.tooSmall = WindowTooSmall();
   front = ConsoleFront{};
-  if (tooSmall) ShowTooSmallNotice();
-  UseConsoleBackend(&consoleBackend);
+  if (terminal.tooSmall) ShowTooSmallNotice();
 }
 
-bool Win32ConsoleBackend::BreakEndsAtOnce() const {
-  return started && startingUp;
+TerminalBackend& HostBackend() {
+  return consoleBackend;
 }
 
-void StopTerminalConsole() {
-  if (!started) return;
-  started = false;
-  startingUp = false;
-  if (!tooSmall && !suspended) consoleBackend.Present(console);
-  suspended = false;
+void HostGiveTerminalBack() {
   GiveConsoleBack();
   RestoreWindow();
-  UseConsoleBackend(nullptr);
+}
+
+void HostReleaseTerminal() {
   SetConsoleCtrlHandler(OnConsoleEvent, FALSE);
 }

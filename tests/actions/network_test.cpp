@@ -1,5 +1,6 @@
 #include "actions/network.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -303,9 +304,11 @@ class NetworkTest : public LauncherTest {
     Keys(keys);
     EXPECT_EQ(Run([] { ShowGameCommandLine(); }), kWaitedForKey);
     std::vector<std::string> shown = BoxText("Engine: ");
-    const size_t engine =
-        ("Engine: " + std::string(launcher.engine->name) + " (" + launcher.enginePath + ")").size();
-    shown.erase(shown.begin(), shown.begin() + static_cast<long>((engine + 75) / 76));
+    // The engine row wraps at its blanks, over as many rows as its path takes, and ends with
+    // the key that changes it.
+    auto engineEnd = std::find_if(shown.begin(), shown.end(),
+                                  [](const std::string& row) { return row.ends_with("change)"); });
+    shown.erase(shown.begin(), engineEnd == shown.end() ? engineEnd : engineEnd + 1);
     shown.erase(std::find(shown.begin(), shown.end(), ""), shown.end());
     return shown;
   }

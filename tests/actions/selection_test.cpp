@@ -321,15 +321,16 @@ TEST_F(SelectionTest, TypedNumbersEchoInYellowOnBlueAtTheirRow) {
   launcher.windowX[MiscOptions] = 10;
   launcher.windowY[MiscOptions] = 6;
   struct Case {
-    NamedFlag item;
+    const char* name;
+    Flag* flag;
     std::string keys;
     std::string echo;
   };
-  for (const Case& c : std::vector<Case>{{{"timer", &launcher.timerOn}, "15\r", "15"},
-                                         {{"turbo", &launcher.turboOn}, "200\r", "200"}}) {
-    SCOPED_TRACE(c.item.name);
-    EXPECT_EQ(Enter(c.item.flag, c.keys), kReturned);
-    int row = 6 + ItemOf(c.item.flag).item;
+  for (const Case& c : std::vector<Case>{{"timer", &launcher.timerOn, "15\r", "15"},
+                                         {"turbo", &launcher.turboOn, "200\r", "200"}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Enter(c.flag, c.keys), kReturned);
+    int row = 6 + ItemOf(c.flag).item;
     int width = static_cast<int>(c.echo.size());
     EXPECT_EQ(ScreenText(21, row, width), c.echo);
     EXPECT_EQ(ForegroundRow(row).substr(20, width), std::string(width, 'E'));
