@@ -551,6 +551,19 @@ TEST_F(NetworkTest, F9ShowsThePartAboveTheLine) {
   }
 }
 
+// A player's part is this launch's: after a network game's F9, a game for one player goes to
+// the port without any of it.
+TEST_F(NetworkTest, TheNextGameForOnePlayerHasNoNetworkPart) {
+  launcher.engineProgram = Port("chocolate-doom");
+  launcher.players[1] = 0;
+  launcher.players[2] = launcher.connectModem = launcher.modemCall = 1;
+  launcher.phoneNumber = "192.168.1.20";
+  EXPECT_EQ(RoleRows("").at(1), "Join 192.168.1.20");
+  launcher.players[2] = 0;
+  launcher.players[1] = 1;
+  EXPECT_EQ(Launched(""), "-iwad DOOM.WAD -deh BHR19.DEH");
+}
+
 TEST_F(NetworkTest, TheHostsGameIsNamedForTheSearches) {
   struct Case {
     const char* name;
