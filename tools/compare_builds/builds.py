@@ -39,8 +39,9 @@ def build_revision(root, revision, commit):
     log = os.path.join(home, "build.log")
     os.makedirs(home, exist_ok=True)
     if not os.path.isdir(source):
-        git(root, "worktree", "prune")
-        run_logged(["git", "-C", root, "worktree", "add", "--detach", source, commit], log)
+        # --force: a checkout of this place that was deleted by hand is still registered.
+        run_logged(["git", "-C", root, "worktree", "add", "--force", "--detach", source, commit],
+                   log)
     elif git(source, "rev-parse", "HEAD").stdout.strip() != commit:
         sys.exit("compare-builds: %s is not a checkout of %s; remove it (git worktree remove "
                  "--force %s) and run again" % (source, commit, source))

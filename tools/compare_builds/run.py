@@ -3,6 +3,7 @@ step the two screens (text, colours, cursor) are compared; at the end the settin
 the batch file, every other file of the game directory, the exit codes and every program
 start. The first difference ends the run."""
 
+import difflib
 import os
 import shutil
 import tempfile
@@ -33,12 +34,16 @@ def screen_difference(a, b):
     sa, sb = a.screen, b.screen
     rows = [n for n in range(1, len(sa.grid) + 1) if sa.row(n) != sb.row(n)]
     if rows:
+        # The rows as a diff: a box one row taller shows as the row it gained.
         details = []
-        for n in rows[:3]:
-            details += ["row %2d before %s" % (n, _row_texts(sa, n)),
-                        "row %2d after  %s" % (n, _row_texts(sb, n))]
-        if len(rows) > 3:
-            details.append("(%d rows differ in all: %s)" % (len(rows), ", ".join(map(str, rows))))
+        matcher = difflib.SequenceMatcher(None, sa.rows, sb.rows, autojunk=False)
+        for op, i1, i2, j1, j2 in matcher.get_opcodes():
+            if op == "equal":
+                continue
+            details += ["row %2d before %s" % (i + 1, _row_texts(sa, i + 1)) for i in range(i1, i2)]
+            details += ["row %2d after  %s" % (j + 1, _row_texts(sb, j + 1)) for j in range(j1, j2)]
+        if len(details) > 12:
+            details = details[:12] + ["(%d more rows)" % (len(details) - 12)]
         return "screen row %d differs" % rows[0], details
     for n in range(1, len(sa.grid) + 1):
         if sa.grid[n - 1] != sb.grid[n - 1]:
@@ -99,7 +104,8 @@ def end_difference(sides):
     return None
 
 
-def run_script(script, binaries, engine_path, scratch, demo, originals, timeout, keep):
+def run_script(script, binaries, engine_path, scratch, demo, originals, hide_games, timeout,
+               keep):
     """Runs one script on both binaries; an Outcome."""
     folder = tempfile.mkdtemp(prefix="run-", dir=scratch)
     sides = []
@@ -114,7 +120,8 @@ def run_script(script, binaries, engine_path, scratch, demo, originals, timeout,
     try:
         for label, binary in zip(("before", "after"), binaries):
             os.makedirs(os.path.join(folder, label))
-            sides.append(Side(binary, os.path.join(folder, label), demo, originals, engine_path))
+            sides.append(Side(binary, os.path.join(folder, label), demo, originals, engine_path,
+                              hide_games))
         for side in sides:
             side.start()
         shots = [side.first_screen(timeout) for side in sides]

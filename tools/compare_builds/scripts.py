@@ -27,6 +27,7 @@ PWAD_PANEL = "PWADS─"
 ROLE_BOX = "Network game with"
 VERSION_BOX = "1.666"
 MISSING_FILES = "Enter: play anyway"
+ENGINE_PANEL = "Enter: choose   Esc: back"
 # Notices a launch may stop at, closed by any key.
 LAUNCH_NOTICES = ("has no network play", "Choose a CONNECT TYPE", "Type the number to call",
                   "Type the host's address")
@@ -201,8 +202,10 @@ class Walk:
         return self.keys(key).steps
 
 
-def written_scripts():
-    """The written scripts by name, in the order they run."""
+def written_scripts(engine_panel):
+    """The written scripts by name, in the order they run; with the engine panel (F8) only
+    when `engine_panel`: it offers what the launcher finds, so only where no real engine
+    can be found."""
     w = Walk
     scripts = {}
     # A typed start map, F9 and F10, then the same map chosen off again.
@@ -294,6 +297,14 @@ def written_scripts():
         .pick(PATCHES, 1).pick(PATCHES, 3).show_line().play()
         .pick(EXTRAS, 1).keys("PageDown", "PageDown", "PageDown", "PageUp", "End", "Escape")
         .pick(EXTRAS, 1).keys(*["PageDown"] * 9, "Escape").show_line().leave())
+    # The engine panel: left as it was (the engine given plays on), the DOS game chosen and
+    # played alone and over the network, Automatic again by B and its first letter.
+    if engine_panel:
+        scripts["engine-panel"] = (
+            w().keys("F8", "Escape").show_line().play().keys("F8", "Down", "Enter").show_line()
+            .play().choose().pick(CONNECT, 2).pick(PLAYERS, 2).show_line().play("Enter")
+            .keys("B", "A", "Enter").show_line().play("Enter")
+            .keys("F8", "Down", "Down", "Escape").show_line().leave())
     return {name: written(steps) for name, steps in scripts.items()}
 
 
@@ -304,8 +315,11 @@ CHOOSE_KEYS = (["Up"] * 6 + ["Down"] * 7 + ["Left"] * 5 + ["Right"] * 5 + ["Ente
                + ["Space"] + COMMON_KEYS)
 MOVE_KEYS = ["Up", "Down", "Left", "Right"] * 2 + ["Space"] * 5 + COMMON_KEYS
 MOVE_PROMPT = "Press Spacebar to toggle"
+# The engine panel's keys, drawn only where no real engine can be found.
+PANEL_KEYS = ["F8", "B"]
 # Keys of the modal screens; Esc leaves each.
 MODAL_KEYS = {
+    ENGINE_PANEL: ["Up", "Down", "Down", "Enter", "Enter", "Escape", "A", "D"],
     VIEWER: ["PageDown"] * 4 + ["PageUp"] * 2 + ["Down", "x"] + ["Escape"] * 2,
     PWAD_PANEL: ["Down"] * 4 + ["Up"] * 2 + ["Enter"] * 3 + ["Escape"] * 2,
     ROLE_BOX: ["Down", "Down", "Up", "Enter", "Enter", "Enter", "Escape", "H", "J"],
@@ -313,9 +327,12 @@ MODAL_KEYS = {
 }
 
 
-def random_script(seed):
+def random_script(seed, engine_panel):
     """A seeded random script: 20 to 60 keys drawn from those of the screen shown, typed
-    entries filled, waiting programs answered, then ended by Esc or "e"."""
+    entries filled, waiting programs answered, then ended by Esc or "e". F8 and B only with
+    `engine_panel`."""
+    extra = PANEL_KEYS if engine_panel else []
+
     def run():
         rng = random.Random(seed)
         shot = yield None
@@ -332,7 +349,7 @@ def random_script(seed):
                 shot = yield ANY_KEY
                 continue
             keys = next((k for marker, k in MODAL_KEYS.items() if shot.contains(marker)),
-                        MOVE_KEYS if shot.contains(MOVE_PROMPT) else CHOOSE_KEYS)
+                        (MOVE_KEYS if shot.contains(MOVE_PROMPT) else CHOOSE_KEYS) + extra)
             shot = yield rng.choice(keys)
         yield from finish(shot, rng, rng.choice(("Escape", "e")))
     return run

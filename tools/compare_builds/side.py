@@ -54,6 +54,20 @@ def quote(path):
     return "'" + path.replace("'", "'\\''") + "'"
 
 
+def engine_free_path():
+    """The folders of PATH without a game or a port in them, so the launcher finds no real
+    engine there."""
+    folders = os.environ.get("PATH", "/usr/bin:/bin").split(":")
+    return ":".join(f for f in folders if f and not any(
+        os.path.exists(os.path.join(f, name)) for name in ("doom",) + PORTS))
+
+
+def can_hide_games():
+    """Whether the system's games folder can be hidden from the launchers (a mount namespace
+    of their own, so the superuser): then no key of theirs can reach a real engine."""
+    return tmux_harness.can_replace_games_folder()
+
+
 def make_stand_ins(scratch, demo):
     """The port stand-ins in scratch/bin and the demo's own programs in scratch/demo-programs.
     One folder for every run, so that the engine's path the launcher shows is the same on
@@ -110,18 +124,18 @@ def game_files(path):
 
 # The system calls a program waits for the next key in, by machine: reads, polls and selects
 # (their time limit at the given argument, "int" a number of milliseconds where a negative
-# one waits for ever, "ptr" a pointer where none waits for ever), and waits for a child.
+# one waits for ever, "ptr" a pointer where none waits for ever); then the waits for a child.
 _SYSCALLS = {
     "x86_64": {0: None, 7: ("int", 3), 23: ("ptr", 5), 232: ("int", 4), 270: ("ptr", 5),
-               271: ("ptr", 3), 281: ("int", 4), 61: None, 247: None},
-    "aarch64": {63: None, 22: ("int", 4), 72: ("ptr", 5), 73: ("ptr", 3), 260: None, 95: None},
+               271: ("ptr", 3), 281: ("int", 4)},
+    "aarch64": {63: None, 22: ("int", 4), 72: ("ptr", 5), 73: ("ptr", 3)},
 }.get(platform.machine())
 _WAIT_CHILD = {61, 247} if platform.machine() == "x86_64" else {260, 95}
 
 
-def _waits_for_ever(pid):
-    """Whether the process is asleep in a call that only a key or a child's end ends; None
-    when /proc does not say."""
+def _waiting(pid):
+    """How the process waits: "key" asleep in a call that only input ends, "child" waiting for
+    a child to end, None when it is busy or gone (or /proc does not say)."""
     try:
         with open("/proc/%d/stat" % pid) as f:
             state = f.read().rsplit(")", 1)[1].split()[0]
@@ -129,19 +143,21 @@ def _waits_for_ever(pid):
             fields = f.read().split()
     except (OSError, IndexError):
         return None
-    if state != "S" or not fields or not fields[0].lstrip("-").isdigit():
-        return False
+    if state != "S" or not fields or not fields[0].isdigit():
+        return None
     number = int(fields[0])
+    if number in _WAIT_CHILD:
+        return "child"
     if number not in _SYSCALLS:
-        return False
+        return None
     limit = _SYSCALLS[number]
     if limit is None:
-        return True
+        return "key"
     kind, index = limit
     value = int(fields[index], 16)
-    if kind == "ptr":
-        return value == 0
-    return value >= 0x80000000  # a negative int: no time limit
+    # No time limit: no pointer to one, or a negative number of milliseconds.
+    endless = value == 0 if kind == "ptr" else value >= 0x80000000
+    return "key" if endless else None
 
 
 def _read_bytes(pid):
@@ -155,16 +171,12 @@ def _read_bytes(pid):
     return None
 
 
-def _descendants(root):
-    children = {}
-    for pid, _, fields in tmux_harness.process_stats():
-        children.setdefault(int(fields[1]), []).append(pid)
-    found, todo = [], [root]
-    while todo:
-        for child in children.get(todo.pop(), []):
-            found.append(child)
-            todo.append(child)
-    return found
+def _parent(pid):
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return int(f.read().rsplit(")", 1)[1].split()[1])
+    except (OSError, IndexError, ValueError):
+        return None
 
 
 # The escape sequences of a capture with colours.
@@ -271,17 +283,22 @@ _KEY_NAME = re.compile(r"^[A-Za-z0-9]+$")
 class Side:
     """One launcher in its own tmux server, game directory and record of starts."""
 
-    def __init__(self, binary, folder, demo, originals, engine_path):
+    def __init__(self, binary, folder, demo, originals, engine_path, hide_games):
         self.binary = os.path.realpath(binary)
         self.game = os.path.join(folder, "game")
         self.log = os.path.join(folder, "starts.log")
         make_game_dir(self.game, demo, originals)
-        env = {LOG_VARIABLE: self.log, "SDL_VIDEODRIVER": "dummy"}
+        env = {LOG_VARIABLE: self.log, "SDL_VIDEODRIVER": "dummy", "PATH": engine_free_path()}
         args = ["--engine", engine_path] if engine_path else []
-        self.session = tmux_harness.Session(self.binary, self.game, env=env, args=args)
+        self.session = tmux_harness.Session(self.binary, self.game, env=env, args=args,
+                                            games="" if hide_games else None)
         self.pid = None
         self.exact = _SYSCALLS is not None
         self.control = None
+        # What the launcher started and is still there, and every process id seen at the last
+        # look: only the new ones are read (an id is not given again within a few ms).
+        self.known = set()
+        self.seen = set()
 
     def start(self):
         self.session.start()
@@ -291,16 +308,24 @@ class Side:
         """The first screen, once the launcher waits for its first key."""
         deadline = time.monotonic() + timeout
         while self.pid is None and self.session.exit_code() is None:
-            for child in tmux_harness.child_pids(self._pane_pid()):
-                try:
-                    if os.path.realpath("/proc/%d/exe" % child) == self.binary:
-                        self.pid = child
-                except OSError:
-                    pass
+            self.pid = self._launcher_pid()
             if time.monotonic() > deadline:
                 raise RuntimeError("the launcher did not start")
             time.sleep(0.005)
         return self.settle(self._fingerprint(), 0, timeout)
+
+    def _launcher_pid(self):
+        """The pane's process that runs the binary (or the program that starts it, a wrapper
+        script for one; the launcher is then among what it waits for)."""
+        for child in tmux_harness.child_pids(self._pane_pid()):
+            try:
+                with open("/proc/%d/cmdline" % child, "rb") as f:
+                    words = f.read().decode("utf-8", "replace").split("\0")
+            except OSError:
+                continue
+            if any(w.startswith("/") and os.path.realpath(w) == self.binary for w in words):
+                return child
+        return None
 
     def _pane_pid(self):
         return int(self.control.command("display-message -p -t bhr '#{pane_pid}'")[0])
@@ -337,8 +362,26 @@ class Side:
             return []
         pids = [self.pid]
         if self.exact and self._waits_for_child():
-            pids += _descendants(self.pid)
+            pids += self._descendants()
+        else:
+            # Ids come round again in a few seconds on a busy machine: the next program is
+            # looked for among all.
+            self.known, self.seen = set(), set()
         return pids
+
+    def _descendants(self):
+        present = {int(e) for e in os.listdir("/proc") if e.isdigit()}
+        family = {self.pid} | (self.known & present)
+        new = {pid: _parent(pid) for pid in present - self.seen}
+        # A child may be newer than its parent: add until nothing more joins.
+        while True:
+            joining = [pid for pid, parent in new.items() if parent in family and pid not in family]
+            if not joining:
+                break
+            family.update(joining)
+        self.seen = present
+        self.known = family - {self.pid}
+        return sorted(self.known)
 
     def _waits_for_child(self):
         try:
@@ -352,7 +395,14 @@ class Side:
         return {pid: _read_bytes(pid) for pid in self._tree()}
 
     def _quiet(self, tree):
-        return all(_waits_for_ever(pid) for pid in tree)
+        """Whether every process of the tree waits for input, or for a child that is in the
+        tree too (one that is not was started after the tree was looked at)."""
+        parents = {_parent(pid) for pid in tree}
+        for pid in tree:
+            how = _waiting(pid)
+            if how is None or (how == "child" and pid not in parents):
+                return False
+        return True
 
     def settle(self, before, count, timeout):
         """Waits until the step's `count` bytes have been read (or a program came or went)
