@@ -9,6 +9,7 @@ import shutil
 import tempfile
 import traceback
 
+import scripts
 from scripts import ANY_KEY, step_name
 from side import WAITING_PROGRAM, Side, game_files, read_calls
 
@@ -104,9 +105,9 @@ def end_difference(sides):
     return None
 
 
-def run_script(script, binaries, engine_path, scratch, demo, originals, hide_games, timeout,
+def run_script(spec, binaries, engine_path, scratch, demo, originals, hide_games, timeout,
                keep):
-    """Runs one script on both binaries; an Outcome."""
+    """Runs the script `spec` names (see scripts.make) on both binaries; an Outcome."""
     folder = tempfile.mkdtemp(prefix="run-", dir=scratch)
     sides = []
     steps = []
@@ -114,8 +115,10 @@ def run_script(script, binaries, engine_path, scratch, demo, originals, hide_gam
     def differs(summary, details):
         trail = " ".join(step_name(s) for s in steps[-15:])
         where = "step %d (%s): " % (len(steps), step_name(steps[-1])) if steps else "start: "
-        return Outcome(False, where + summary,
-                       details + ["keys up to here: %s%s" % ("... " if len(steps) > 15 else "", trail)])
+        if steps:
+            details = details + ["keys up to here: %s%s" % ("... " if len(steps) > 15 else "",
+                                                           trail)]
+        return Outcome(False, where + summary, details)
 
     try:
         for label, binary in zip(("before", "after"), binaries):
@@ -125,7 +128,7 @@ def run_script(script, binaries, engine_path, scratch, demo, originals, hide_gam
         for side in sides:
             side.start()
         shots = [side.first_screen(timeout) for side in sides]
-        script = script()
+        script = scripts.make(spec, hide_games)()
         next(script)
         while True:
             if any(shot is None for shot in shots):
@@ -165,7 +168,5 @@ def run_script(script, binaries, engine_path, scratch, demo, originals, hide_gam
     finally:
         for side in sides:
             side.close()
-        if keep:
-            print("compare-builds: kept %s" % folder, flush=True)
-        else:
+        if not keep:
             shutil.rmtree(folder, ignore_errors=True)

@@ -353,3 +353,11 @@ def random_script(seed, engine_panel):
             shot = yield rng.choice(keys)
         yield from finish(shot, rng, rng.choice(("Escape", "e")))
     return run
+
+
+def make(spec, engine_panel):
+    """The script a spec names: ("written", NAME) or ("random", SEED)."""
+    kind, value = spec
+    if kind == "written":
+        return written_scripts(engine_panel)[value]
+    return random_script(value, engine_panel)

@@ -315,16 +315,13 @@ class Side:
         return self.settle(self._fingerprint(), 0, timeout)
 
     def _launcher_pid(self):
-        """The pane's process that runs the binary (or the program that starts it, a wrapper
-        script for one; the launcher is then among what it waits for)."""
-        for child in tmux_harness.child_pids(self._pane_pid()):
-            try:
-                with open("/proc/%d/cmdline" % child, "rb") as f:
-                    words = f.read().decode("utf-8", "replace").split("\0")
-            except OSError:
-                continue
-            if any(w.startswith("/") and os.path.realpath(w) == self.binary for w in words):
-                return child
+        """The pane's process that runs the binary given (or what starts it, such as a
+        wrapper script; the launcher is then among what that waits for): the plumbing's own
+        stty and sleep aside."""
+        pane = self._pane_pid()
+        for pid, name, fields in tmux_harness.process_stats():
+            if int(fields[1]) == pane and name not in ("stty", "sleep"):
+                return pid
         return None
 
     def _pane_pid(self):
