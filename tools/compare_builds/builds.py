@@ -58,7 +58,8 @@ def resolve(root, argument):
         if not os.access(argument, os.X_OK):
             sys.exit("compare-builds: %s is not executable" % argument)
         return os.path.abspath(argument), argument
-    commit = commit_of(root, argument)
+    # A name that git would take for an option is none of its revisions.
+    commit = None if argument.startswith("-") else commit_of(root, argument)
     if commit is None:
         sys.exit("compare-builds: %s is neither a launcher binary nor a git revision of %s"
                  % (argument, root))

@@ -20,8 +20,12 @@ KEPT_FILES = ("bhrstart.cfg", "Bhrstart.bak", "bhr.bat")
 
 
 class Outcome:
+    """A run's result: whether all was the same, the line saying so or naming the first
+    difference, lines that show it, and whether every step's end was seen in /proc."""
+
     def __init__(self, same, summary, details=()):
         self.same, self.summary, self.details = same, summary, list(details)
+        self.exact = True
 
 
 def _row_texts(screen, n):
@@ -110,6 +114,26 @@ def run_script(spec, binaries, engine_path, scratch, demo, originals, hide_games
     """Runs the script `spec` names (see scripts.make) on both binaries; an Outcome."""
     folder = tempfile.mkdtemp(prefix="run-", dir=scratch)
     sides = []
+    try:
+        for label, binary in zip(("before", "after"), binaries):
+            os.makedirs(os.path.join(folder, label))
+            sides.append(Side(binary, os.path.join(folder, label), demo, originals, engine_path,
+                              hide_games))
+        outcome = play(sides, scripts.make(spec, hide_games), timeout)
+    except Exception as error:  # a run that breaks is no proof of sameness
+        outcome = Outcome(False, "error: %s: %s" % (type(error).__name__, error),
+                          traceback.format_exc().rstrip().splitlines())
+    finally:
+        for side in sides:
+            side.close()
+        if not keep:
+            shutil.rmtree(folder, ignore_errors=True)
+    outcome.exact = all(side.exact for side in sides)
+    return outcome
+
+
+def play(sides, script, timeout):
+    """Plays the script on both sides in step; the Outcome."""
     steps = []
 
     def differs(summary, details):
@@ -120,53 +144,40 @@ def run_script(spec, binaries, engine_path, scratch, demo, originals, hide_games
                                                            trail)]
         return Outcome(False, where + summary, details)
 
-    try:
-        for label, binary in zip(("before", "after"), binaries):
-            os.makedirs(os.path.join(folder, label))
-            sides.append(Side(binary, os.path.join(folder, label), demo, originals, engine_path,
-                              hide_games))
-        for side in sides:
-            side.start()
-        shots = [side.first_screen(timeout) for side in sides]
-        script = scripts.make(spec, hide_games)()
-        next(script)
-        while True:
-            if any(shot is None for shot in shots):
-                which = " and ".join(l for l, s in zip(("before", "after"), shots) if s is None)
-                return differs("the screen of %s did not settle in %d s" % (which, timeout), [])
-            found = screen_difference(*shots)
-            if found:
-                return differs(*found)
-            ended = [side.exited() is not None for side in sides]
-            if ended[0] != ended[1]:
-                return differs("%s has ended, %s has not" % (
-                    ("before", "after") if ended[0] else ("after", "before")), [])
-            if ended[0]:
-                break
-            try:
-                if shots[0].contains(WAITING_PROGRAM):
-                    step = ANY_KEY  # a demo program waits for any key
-                else:
-                    step = script.send(shots[0])
-            except StopIteration:
-                break
-            if len(steps) >= MAX_STEPS:
-                return differs("no end after %d steps" % MAX_STEPS, [])
-            steps.append(step)
-            pending = [side.send(step) for side in sides]
-            shots = [side.settle(*p, timeout) for side, p in zip(sides, pending)]
-        if sides[0].exited() is None:
-            return differs("the launcher did not end at the end of the script", [])
-        found = end_difference(sides)
+    for side in sides:
+        side.start()
+    shots = [side.first_screen(timeout) for side in sides]
+    script = script()
+    next(script)
+    while True:
+        if any(shot is None for shot in shots):
+            which = " and ".join(l for l, s in zip(("before", "after"), shots) if s is None)
+            return differs("the screen of %s did not settle in %d s" % (which, timeout), [])
+        found = screen_difference(*shots)
         if found:
-            summary, details = found
-            return Outcome(False, "at the end (%d steps): %s" % (len(steps), summary), details)
-        return Outcome(True, "same (%d steps)" % len(steps))
-    except Exception as error:  # a run that breaks is no proof of sameness
-        return Outcome(False, "error: %s: %s" % (type(error).__name__, error),
-                       traceback.format_exc().rstrip().splitlines())
-    finally:
-        for side in sides:
-            side.close()
-        if not keep:
-            shutil.rmtree(folder, ignore_errors=True)
+            return differs(*found)
+        ended = [side.exited() is not None for side in sides]
+        if ended[0] != ended[1]:
+            return differs("%s has ended, %s has not" % (
+                ("before", "after") if ended[0] else ("after", "before")), [])
+        if ended[0]:
+            break
+        try:
+            if shots[0].contains(WAITING_PROGRAM):
+                step = ANY_KEY  # a demo program waits for any key
+            else:
+                step = script.send(shots[0])
+        except StopIteration:
+            break
+        if len(steps) >= MAX_STEPS:
+            return differs("no end after %d steps" % MAX_STEPS, [])
+        steps.append(step)
+        pending = [side.send(step) for side in sides]
+        shots = [side.settle(*p, timeout) for side, p in zip(sides, pending)]
+    if sides[0].exited() is None:
+        return differs("the launcher did not end at the end of the script", [])
+    found = end_difference(sides)
+    if found:
+        summary, details = found
+        return Outcome(False, "at the end (%d steps): %s" % (len(steps), summary), details)
+    return Outcome(True, "same (%d steps)" % len(steps))

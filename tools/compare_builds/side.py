@@ -312,6 +312,13 @@ class Side:
             if time.monotonic() > deadline:
                 raise RuntimeError("the launcher did not start")
             time.sleep(0.005)
+        # Where /proc keeps a process's system call to those who may trace it (Yama's
+        # ptrace_scope), the screen's stillness has to do.
+        try:
+            with open("/proc/%d/syscall" % self.pid) as f:
+                f.read()
+        except (OSError, TypeError):
+            self.exact = False
         return self.settle(self._fingerprint(), 0, timeout)
 
     def _launcher_pid(self):
@@ -330,6 +337,8 @@ class Side:
     def close(self):
         if self.control:
             self.control.close()
+        # Also when the start was cut short: the server may be up without the session knowing.
+        self.session.tmux("kill-server", check=False)
         self.session.close()
 
     def exited(self):
