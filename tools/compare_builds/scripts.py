@@ -28,9 +28,14 @@ ROLE_BOX = "Network game with"
 VERSION_BOX = "1.666"
 MISSING_FILES = "Enter: play anyway"
 ENGINE_PANEL = "Enter: choose   Esc: back"
+# A host's last word before its game starts, and the games a search of the network found.
+HOST_NOTICE = "Enter: host the game"
+FOUND_GAMES = "Enter: join the game"
 # Notices a launch may stop at, closed by any key.
 LAUNCH_NOTICES = ("has no network play", "Choose a CONNECT TYPE", "Type the number to call",
-                  "Type the host's address")
+                  "Type the host's address", "No game found on this network",
+                  "No network to search", "search of this network did not end",
+                  "list of the games on this network could not be read")
 
 # A key no screen of the launcher acts on; it answers a program that waits for any key.
 ANY_KEY = "x"
@@ -179,6 +184,8 @@ class Walk:
         self.keys("F10")
         self.when(ROLE_BOX, *(role_keys or ("Escape",)))
         self.when(MISSING_FILES, "Enter")
+        self.when(HOST_NOTICE, "Enter")
+        self.when(FOUND_GAMES, "Enter")
         for notice in LAUNCH_NOTICES:
             self.when(notice, ANY_KEY)
         return self
@@ -320,6 +327,8 @@ PANEL_KEYS = ["F8", "B"]
 # Keys of the modal screens; Esc leaves each.
 MODAL_KEYS = {
     ENGINE_PANEL: ["Up", "Down", "Down", "Enter", "Enter", "Escape", "A", "D"],
+    HOST_NOTICE: ["Enter", "Enter", "x"],
+    FOUND_GAMES: ["Up", "Down", "Enter", "Enter", "Escape"],
     VIEWER: ["PageDown"] * 4 + ["PageUp"] * 2 + ["Down", "x"] + ["Escape"] * 2,
     PWAD_PANEL: ["Down"] * 4 + ["Up"] * 2 + ["Enter"] * 3 + ["Escape"] * 2,
     ROLE_BOX: ["Down", "Down", "Up", "Enter", "Enter", "Enter", "Escape", "H", "J"],
