@@ -36,10 +36,10 @@ class CompareBuilds(LauncherCase):
 
     def test_a_build_is_the_same_as_itself(self):
         rc, lines = compare(self.binary, self.binary, "--random", "2", "--seed", "1",
-                            "--scripts", "join,extras")
+                            "--scripts", "typed-map,extras")
         self.assertEqual(rc, 0, "\n".join(lines))
         self.assertEqual(lines[-1], "compare-builds: identical (20 runs)")
-        runs = self.run_lines(lines, ("join", "extras", "random-1-1", "random-1-2"))
+        runs = self.run_lines(lines, ("typed-map", "extras", "random-1-1", "random-1-2"))
         self.assertEqual(len(runs), 20, "\n".join(lines))
         for run, result in runs.items():
             self.assertRegex(result, r"^same \(\d+ steps\)$", run)

@@ -32,8 +32,17 @@ def run_logged(command, log, cwd=None):
                  % (" ".join(command[:3]), result.returncode, log, "\n".join(tail)))
 
 
+_built = {}
+
+
 def build_revision(root, revision, commit):
     """The launcher built from `commit` in build-compare/COMMIT; its path."""
+    if commit not in _built:
+        _built[commit] = _build(root, revision, commit)
+    return _built[commit]
+
+
+def _build(root, revision, commit):
     home = os.path.join(root, "build-compare", commit[:12])
     source, build = os.path.join(home, "src"), os.path.join(home, "build")
     log = os.path.join(home, "build.log")

@@ -29,19 +29,23 @@ ENGINES = ("dos",) + PORTS
 # Where every stand-in appends what it was started with.
 LOG_VARIABLE = "BHR_COMPARE_LOG"
 
-# A port stand-in: one record per start (its name, the argument count, each argument, all
-# NUL-ended, so any argument survives), then it ends at once as a game that ends well.
-PORT_STAND_IN = r"""#!/bin/sh
-{ printf '%s\0%s\0' "${0##*/}" "$#"; for a in "$@"; do printf '%s\0' "$a"; done; } >> "$BHR_COMPARE_LOG"
-exit 0
+# What every stand-in does first: one record of its start (its name, the argument count, each
+# argument, all NUL-ended, so any argument survives) in the file the environment names.
+RECORD = r"""#!/bin/sh
+{
+  printf '%s\0%s\0' "${0##*/}" "$#"
+  for a in "$@"; do printf '%s\0' "$a"; done
+} >> "$BHR_COMPARE_LOG"
 """
+# A port stand-in then ends at once, as a game that ends well.
+PORT_STAND_IN = RECORD + "exit 0\n"
 
-# A demo program in the game directory: the same record, then the demo's own stand-in runs
-# as the demo ships it (it shows what it got and waits for a key).
-DEMO_WRAPPER = r"""#!/bin/sh
-{ printf '%%s\0%%s\0' "${0##*/}" "$#"; for a in "$@"; do printf '%%s\0' "$a"; done; } >> "$BHR_COMPARE_LOG"
-exec %s "$@"
-"""
+
+def demo_wrapper(original):
+    """A demo program in the game directory: the record, then the demo's own stand-in runs as
+    the demo ships it (it shows what it got and waits for a key)."""
+    return RECORD + 'exec %s "$@"\n' % quote(original)
+
 
 # The demo stand-ins whose starts are recorded.
 DEMO_PROGRAMS = ("doom", "ipxsetup", "sersetup", "deusf", "DEHACKED")
@@ -88,7 +92,7 @@ def make_game_dir(path, demo, originals):
     shutil.copytree(demo, path, symlinks=True)
     for name in DEMO_PROGRAMS:
         os.remove(os.path.join(path, name))
-        tmux_harness.write_program(path, name, DEMO_WRAPPER % quote(os.path.join(originals, name)))
+        tmux_harness.write_program(path, name, demo_wrapper(os.path.join(originals, name)))
 
 
 def read_calls(log):
