@@ -26,10 +26,7 @@
 namespace {
 
 bool ManyPlayers() {
-  for (int count = 2; count <= kPlayerCounts; ++count) {
-    if (IsOn(launcher.players[count])) return true;
-  }
-  return false;
+  return MultiplayerCounts() > 0;
 }
 
 // The DOS line from the pieces, whole however long: a cut line would hand the game a cut file

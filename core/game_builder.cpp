@@ -43,14 +43,6 @@ const Driver drivers[] = {
     {&launcher.connectSerial, "sersetup"},
 };
 
-// How many of the player counts above one are chosen: 1 for a multiplayer game (more only in a
-// hand-edited file, where the game type's option goes on once for each, and IPX's -nodes too).
-int MultiplayerCounts() {
-  int n = 0;
-  for (int count = 2; count <= kPlayerCounts; ++count) n += IsOn(launcher.players[count]);
-  return n;
-}
-
 GamePiece OptionPiece(GameOption option, std::vector<std::string> values = {}) {
   GamePiece piece;
   piece.option = option;
@@ -175,6 +167,12 @@ void AddUserPwads(std::vector<GamePiece>& pieces) {
 }
 
 }  // namespace
+
+int MultiplayerCounts() {
+  int n = 0;
+  for (int count = 2; count <= kPlayerCounts; ++count) n += IsOn(launcher.players[count]);
+  return n;
+}
 
 std::vector<GamePiece> BuildGamePieces() {
   std::vector<GamePiece> pieces;
