@@ -109,9 +109,9 @@ def end_difference(sides):
     return None
 
 
-def run_script(spec, binaries, engine_path, scratch, demo, originals, hide_games, timeout,
+def run_script(script_name, binaries, engine_path, scratch, demo, originals, hide_games, timeout,
                keep):
-    """Runs the script `spec` names (see scripts.make) on both binaries; an Outcome."""
+    """Runs the script `script_name` names (see scripts.make) on both binaries; an Outcome."""
     folder = tempfile.mkdtemp(prefix="run-", dir=scratch)
     sides = []
     try:
@@ -119,7 +119,7 @@ def run_script(spec, binaries, engine_path, scratch, demo, originals, hide_games
             os.makedirs(os.path.join(folder, label))
             sides.append(Side(binary, os.path.join(folder, label), demo, originals, engine_path,
                               hide_games))
-        outcome = play(sides, scripts.make(spec, hide_games), timeout)
+        outcome = play(sides, scripts.make(script_name, hide_games), timeout)
     except Exception as error:  # a run that breaks is no proof of sameness
         outcome = Outcome(False, "error: %s: %s" % (type(error).__name__, error),
                           traceback.format_exc().rstrip().splitlines())

@@ -364,9 +364,9 @@ def random_script(seed, engine_panel):
     return run
 
 
-def make(spec, engine_panel):
-    """The script a spec names: ("written", NAME) or ("random", SEED)."""
-    kind, value = spec
+def make(script_name, engine_panel):
+    """The script `script_name` names: ("written", NAME) or ("random", SEED)."""
+    kind, value = script_name
     if kind == "written":
         return written_scripts(engine_panel)[value]
     return random_script(value, engine_panel)
