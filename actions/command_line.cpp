@@ -175,10 +175,7 @@ std::vector<std::string> MissingPieces() {
   std::vector<std::string> absent;
   std::vector<std::string> seen;
   for (const GamePiece& piece : launcher.gamePieces) {
-    if (piece.kind != PieceKind::File ||
-        (piece.role != FileRole::AddOnPatch && piece.role != FileRole::UserPwad)) {
-      continue;
-    }
+    if (!InFileList(piece)) continue;
     std::string name = UpperDosName(piece.text);
     if (FileExists(piece.text) || std::find(seen.begin(), seen.end(), name) != seen.end()) {
       continue;

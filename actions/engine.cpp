@@ -92,9 +92,8 @@ std::string WhyLeftOut(const GamePiece& piece, const std::vector<std::string>& g
 // it (a missing one left out with a row, and no -file without names); the IWAD the launcher
 // found, named with -iwad, so that no port plays another IWAD of the system's (dsda-doom finds
 // none but a lower-case doom.wad by itself, chocolate-doom picks DOOM II); the add-on's patch
-// where the directory has it. A joining player is given only
-// the way to the host and the files, which both sides must load alike: the host's game
-// options rule.
+// where the directory has it. A joining player is given only the way to the host and the
+// files, which both sides must load alike: the host's game options rule.
 void BuildPortLine(const Engine& engine) {
   const NetworkRole role = launcher.networkRole;
   const bool joining = role == NetworkRole::Join || role == NetworkRole::FindHost;
@@ -108,8 +107,7 @@ void BuildPortLine(const Engine& engine) {
   };
   for (const GamePiece& piece : launcher.gamePieces) {
     if (piece.goes == Goes::DosOnly || piece.kind == PieceKind::Program) continue;
-    const bool gameFile = piece.kind == PieceKind::File &&
-                          (piece.role == FileRole::AddOnPatch || piece.role == FileRole::UserPwad);
+    const bool gameFile = InFileList(piece);
     if (!gameFile) addFiles();
     if (gameFile) {
       if (std::string why = WhyLeftOut(piece, given); !why.empty()) {

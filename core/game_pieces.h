@@ -46,3 +46,10 @@ struct GamePiece {
   std::string row;                  // the row F9 shows when a port is given the piece ("" for none)
   bool operator==(const GamePiece&) const = default;
 };
+
+// Whether the piece is a file of the game's list of files: an add-on patch or a user's PWAD
+// (not the IWAD or the DeHackEd patch, which have options of their own).
+constexpr bool InFileList(const GamePiece& piece) {
+  return piece.kind == PieceKind::File &&
+         (piece.role == FileRole::AddOnPatch || piece.role == FileRole::UserPwad);
+}
