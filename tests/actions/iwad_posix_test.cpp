@@ -16,19 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class IwadPosixTest : public LauncherTest {
- protected:
-  void SetUp() override {
-    LauncherTest::SetUp();
-    const char* home = std::getenv("HOME");
-    previousHome = home ? home : "";
-  }
-  void TearDown() override {
-    SetEnvironmentValue("HOME", previousHome);
-    LauncherTest::TearDown();
-  }
-  std::string previousHome;
-};
+class IwadPosixTest : public LauncherTest {};
 
 TEST_F(IwadPosixTest, TheDataFoldersComeLastGamesDoomBeforeDoom) {
   struct Case {

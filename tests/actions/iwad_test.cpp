@@ -41,16 +41,6 @@ struct Case {
 
 class IwadTest : public LauncherTest {
  protected:
-  void SetUp() override {
-    LauncherTest::SetUp();
-    const char* home = std::getenv("HOME");
-    previousHome = home ? home : "";
-  }
-  void TearDown() override {
-    SetEnvironmentValue("HOME", previousHome);
-    LauncherTest::TearDown();
-  }
-
   std::string Expand(std::string text) {
     for (size_t at; (at = text.find('@')) != std::string::npos;) {
       text.replace(at, 1, dir.string());
@@ -113,8 +103,6 @@ class IwadTest : public LauncherTest {
       EXPECT_EQ(launcher.iwadOtherKind, c.otherKind);
     }
   }
-
-  std::string previousHome;
 };
 
 TEST_F(IwadTest, TheGameDirectoryThenDoomwaddirThenDoomwadpath) {

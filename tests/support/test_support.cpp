@@ -51,10 +51,11 @@ void LauncherTest::SetUp() {
   SetEnvironmentValue("PATH", PathWithoutGames(previousPath));
   // Nor are the machine's IWADs (Freedoom in /usr/share/games/doom): a test that wants one
   // names the place.
-  for (const char* name : {"DOOMWADDIR", "DOOMWADPATH", "XDG_DATA_HOME", "XDG_DATA_DIRS"}) {
+  for (const char* name : {"DOOMWADDIR", "DOOMWADPATH", "XDG_DATA_HOME", "XDG_DATA_DIRS", "HOME"}) {
     const char* value = std::getenv(name);
     previousIwadPlaces[name] = value ? std::optional<std::string>(value) : std::nullopt;
-    RemoveEnvironmentValue(name);
+    // HOME stays as it is until a test changes it.
+    if (std::string_view(name) != "HOME") RemoveEnvironmentValue(name);
   }
   const std::string nowhere = (dir / "no-such-folder").string();
   SetEnvironmentValue("XDG_DATA_HOME", nowhere);

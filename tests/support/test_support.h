@@ -87,7 +87,7 @@ class LauncherTest : public ::testing::Test {
   std::filesystem::path dir;          // the working directory of the test
   std::filesystem::path previousDir;  // restored afterwards
   std::string previousPath;           // PATH, restored afterwards
-  // The variables that say where the ports look for an IWAD, restored afterwards.
+  // The variables that say where the ports look for an IWAD, and HOME, restored afterwards.
   std::map<std::string, std::optional<std::string>> previousIwadPlaces;
   std::vector<std::string> programs;  // parameter texts handed to the command interpreter
   HeadlessConsole* headless = nullptr;
