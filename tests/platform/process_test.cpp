@@ -35,6 +35,15 @@ class ReadingTest : public LauncherTest {
     const std::string text = ReadFile(file);
     return text.empty() ? 0 : std::stol(text);
   }
+  // Whether the process is gone within five seconds. The group is ended with a signal, and
+  // one the program started dies when the system delivers it to that process, a moment after
+  // the ending returns.
+  static bool GoesSoon(long pid) {
+    for (int wait = 0; wait < 250 && ProcessRuns(pid); ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return !ProcessRuns(pid);
+  }
   std::string scratch;
 };
 
@@ -105,7 +114,7 @@ TEST_F(ReadingTest, EachReadEndsInItsTimeAndEndingTheProgramEndsIt) {
   EXPECT_FALSE(ending.byItself);
   EXPECT_FALSE(ProcessRuns(pid));
   // What it started goes with it.
-  EXPECT_FALSE(ProcessRuns(waiter));
+  EXPECT_TRUE(GoesSoon(waiter));
   EXPECT_FALSE(ReadProgramOutput(output, 0));
 }
 
