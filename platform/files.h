@@ -37,12 +37,14 @@ std::string LeafOfPath(std::string_view path);
 // The path from the root: as it is when it is one, else in the working directory.
 std::string FullPath(std::string_view path);
 
-// One read of the working directory for a whole action. While held (holds nest), the lookups
-// above that need the working directory's entries (a name not found as spelled, and the program
-// lookup of the built-in interpreter) read them once and answer from that list; the list is read
-// again after the launcher changed the directory itself (a file it wrote, an outside program it
-// ran), and dropped when the last hold ends. Without a hold, every such lookup reads the
-// directory. Where the host's file system ignores case itself, there is nothing to read.
+// At most one read of the working directory for a whole action. While held (holds nest), the
+// lookups above that need the working directory's entries (a name not found as spelled, and the
+// program lookup of the built-in interpreter) read them once and answer from that list; the list
+// is read again after the launcher changed the directory itself (a file it wrote, an outside
+// program it ran), and dropped when the last hold ends. Without a hold, every such lookup reads
+// the directory. Where the system reports every change to the directory, the list is read once
+// for the whole run instead, held or not, and kept as the directory is from the reports. Where
+// the host's file system ignores case itself, there is nothing to read.
 void HoldDirectoryListing();
 void ReleaseDirectoryListing();
 // The working directory may have changed: a held list is read again when next needed.

@@ -9,6 +9,17 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#ifdef __linux__
+#include <linux/magic.h>
+#include <sys/inotify.h>
+#include <sys/vfs.h>
+#endif
 
 #include "platform/files_posix.h"
 
@@ -34,6 +45,218 @@ bool CopyWhole(int in, int out) {
 
 namespace {
 
+// A folder's entries, found by name ignoring case at the cost of one look, however many there
+// are.
+class FolderEntries {
+ public:
+  void Add(const std::string& name);  // unless it is there
+  void Remove(const std::string& name);
+  void Clear();
+  // Every entry matching one of `names` ignoring case, in the order of `names`, each name's
+  // exact spelling first and the others in the order they were added; an entry that matches
+  // two names comes for the first.
+  std::vector<std::string> Named(std::span<const std::string_view> names) const;
+
+ private:
+  // By the name in upper case, its spellings.
+  std::unordered_map<std::string, std::vector<std::string>> spellings_;
+};
+
+// The names of a folder's entries in the order the system gives them, "." and ".." left out;
+// false when it cannot be read.
+bool ReadEntryNames(const char* folder, std::vector<std::string>& names) {
+  DIR* directory = opendir(folder);
+  if (!directory) return false;
+  while (const dirent* entry = readdir(directory)) {
+    const char* name = entry->d_name;
+    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+    names.emplace_back(name);
+  }
+  closedir(directory);
+  return true;
+}
+
+// The folder's entries into `entries`, "." and ".." left out; false when it cannot be read.
+bool ReadFolderEntries(const char* folder, FolderEntries& entries) {
+  std::vector<std::string> names;
+  if (!ReadEntryNames(folder, names)) return false;
+  for (const std::string& name : names) entries.Add(name);
+  return true;
+}
+
+void FolderEntries::Add(const std::string& name) {
+  std::vector<std::string>& spellings = spellings_[UpperDosName(name)];
+  if (std::find(spellings.begin(), spellings.end(), name) == spellings.end()) {
+    spellings.push_back(name);
+  }
+}
+
+void FolderEntries::Remove(const std::string& name) {
+  auto found = spellings_.find(UpperDosName(name));
+  if (found == spellings_.end()) return;
+  std::vector<std::string>& spellings = found->second;
+  spellings.erase(std::remove(spellings.begin(), spellings.end(), name), spellings.end());
+  if (spellings.empty()) spellings_.erase(found);
+}
+
+void FolderEntries::Clear() {
+  spellings_.clear();
+}
+
+std::vector<std::string> FolderEntries::Named(std::span<const std::string_view> names) const {
+  std::vector<std::string> found;
+  auto take = [&found](const std::string& entry) {
+    if (std::find(found.begin(), found.end(), entry) == found.end()) found.push_back(entry);
+  };
+  for (std::string_view name : names) {
+    auto spellings = spellings_.find(UpperDosName(name));
+    if (spellings == spellings_.end()) continue;
+    for (const std::string& entry : spellings->second) {
+      if (entry == name) take(entry);
+    }
+    for (const std::string& entry : spellings->second) take(entry);
+  }
+  return found;
+}
+
+// The list of the working directory's entries. Where the system reports every entry made,
+// removed or renamed in the directory (an inotify watch on a local file system), the list is
+// read once and kept up to date from the reports for the whole run, so that a directory of
+// thousands of files costs no read at each action. Elsewhere it is read at the first lookup of
+// a hold and again after the launcher changed the directory, and dropped when the last hold
+// ends.
+struct Listing {
+  int holds = 0;
+  bool current = false;
+  FolderEntries names;
+  long reads = 0;
+  bool mayKeep = true;
+  int watch = -1;  // the watch's descriptor; -1 without one
+  dev_t device = 0;
+  ino_t inode = 0;  // the directory watched
+};
+Listing listing;
+
+void ReadWorkingDirectory() {
+  listing.names.Clear();
+  ReadFolderEntries(".", listing.names);
+  listing.current = true;
+  ++listing.reads;
+}
+
+#ifdef __linux__
+
+// File systems whose every change passes through this machine's kernel, which reports it; on a
+// network file system a change made on another machine would go unreported.
+bool ReportsEveryChange(decltype(statfs::f_type) type) {
+  switch (type) {
+    case EXT4_SUPER_MAGIC:  // ext2 and ext3 too
+    case TMPFS_MAGIC:
+    case RAMFS_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case XFS_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC:
+    case 0x2fc12fc1:  // ZFS
+      return true;
+    default:
+      return false;
+  }
+}
+
+void EndWatch() {
+  if (listing.watch >= 0) close(listing.watch);
+  listing.watch = -1;
+  listing.current = false;
+}
+
+// Watches the working directory and reads it; false when it cannot be watched.
+bool StartWatch() {
+  struct stat st;
+  struct statfs system;
+  if (stat(".", &st) != 0 || statfs(".", &system) != 0 || !ReportsEveryChange(system.f_type)) {
+    return false;
+  }
+  const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (fd < 0) return false;
+  constexpr uint32_t kChanges =
+      IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_ONLYDIR;
+  if (inotify_add_watch(fd, ".", kChanges) < 0) {
+    close(fd);
+    return false;
+  }
+  listing.watch = fd;
+  listing.device = st.st_dev;
+  listing.inode = st.st_ino;
+  // Watched first and read after: a change made meanwhile is also reported, and applying it
+  // to the list read leaves the list as the directory is.
+  ReadWorkingDirectory();
+  return true;
+}
+
+// Applies every change reported since the last look. When the reports cannot tell the whole
+// story (more changes than the system queues, the directory removed, a failed read), the watch
+// ends and the next lookup starts a new one.
+void ApplyReports() {
+  alignas(inotify_event) char buffer[16384];
+  for (;;) {
+    const ssize_t got = read(listing.watch, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && errno == EAGAIN) return;
+    if (got <= 0) {
+      EndWatch();
+      return;
+    }
+    for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= got;) {
+      inotify_event event;
+      std::memcpy(&event, buffer + at, sizeof event);
+      const char* name = buffer + at + sizeof event;
+      at += static_cast<ssize_t>(sizeof event + event.len);
+      if (event.mask & (IN_Q_OVERFLOW | IN_IGNORED | IN_DELETE_SELF | IN_UNMOUNT)) {
+        EndWatch();
+        return;
+      }
+      const std::string entry(name, strnlen(name, event.len));
+      if (event.mask & (IN_CREATE | IN_MOVED_TO)) listing.names.Add(entry);
+      if (event.mask & (IN_DELETE | IN_MOVED_FROM)) listing.names.Remove(entry);
+    }
+  }
+}
+
+// The kept list, brought up to date; nullptr when none can be kept.
+const FolderEntries* KeptEntries() {
+  if (!listing.mayKeep) return nullptr;
+  if (listing.watch >= 0) ApplyReports();
+  if (listing.watch >= 0) {
+    // The launcher may have gone into another directory since.
+    struct stat st;
+    if (stat(".", &st) != 0 || st.st_dev != listing.device || st.st_ino != listing.inode) {
+      EndWatch();
+    }
+  }
+  if (listing.watch < 0 && !StartWatch()) return nullptr;
+  return &listing.names;
+}
+
+#else
+
+void EndWatch() {}
+const FolderEntries* KeptEntries() {
+  return nullptr;
+}
+
+#endif
+
+// The working directory's entries when a list of them is at hand: the one kept for the whole
+// run while the system reports every change to the directory, else the one read for the
+// current hold; nullptr when there is neither and the caller reads the directory itself.
+const FolderEntries* WorkingDirectoryEntries() {
+  if (const FolderEntries* kept = KeptEntries()) return kept;
+  if (listing.holds == 0) return nullptr;
+  if (!listing.current) ReadWorkingDirectory();
+  return &listing.names;
+}
+
 bool IsRegularFile(const char* path) {
   struct stat st;
   return stat(path, &st) == 0 && S_ISREG(st.st_mode);
@@ -53,69 +276,8 @@ bool WantedEntry(DIR* directory, const dirent* entry, int attributes) {
   return type == DT_DIR && (attributes & 16);
 }
 
-// The names of a folder's entries in the order the system gives them, "." and ".." left out;
-// false when it cannot be read.
-bool ReadEntryNames(const char* folder, std::vector<std::string>& names) {
-  DIR* directory = opendir(folder);
-  if (!directory) return false;
-  while (const dirent* entry = readdir(directory)) {
-    const char* name = entry->d_name;
-    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-    names.emplace_back(name);
-  }
-  closedir(directory);
-  return true;
-}
-
-// The working directory's entries while a hold lasts: read at the first lookup that needs them
-// and again after the launcher changed the directory.
-struct Listing {
-  int holds = 0;
-  bool current = false;
-  std::vector<std::string> names;
-};
-Listing listing;
-
 bool IsWorkingDirectory(std::string_view folder) {
   return folder.empty() || folder == ".";
-}
-
-const std::vector<std::string>& HeldWorkingDirectory() {
-  if (!listing.current) {
-    listing.names.clear();
-    ReadEntryNames(".", listing.names);
-    listing.current = true;
-  }
-  return listing.names;
-}
-
-// Every name of `entries` matching `names` ignoring case, in the order of `names`, the exact
-// spelling first.
-std::vector<std::string> Matching(const std::vector<std::string>& entries,
-                                  std::span<const std::string_view> names) {
-  // One pass over what may be a large directory; the few matches are put in order after it.
-  struct Match {
-    size_t name;
-    bool exact;
-    size_t entry;
-  };
-  std::vector<Match> matches;
-  for (size_t e = 0; e < entries.size(); ++e) {
-    for (size_t n = 0; n < names.size(); ++n) {
-      if (SameNameIgnoringCase(entries[e], names[n])) {
-        matches.push_back({n, entries[e] == names[n], e});
-        break;
-      }
-    }
-  }
-  std::sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) {
-    if (a.name != b.name) return a.name < b.name;
-    if (a.exact != b.exact) return a.exact;
-    return a.entry < b.entry;
-  });
-  std::vector<std::string> found;
-  for (const Match& match : matches) found.push_back(entries[match.entry]);
-  return found;
 }
 
 std::string EnvironmentValue(const char* name) {
@@ -167,12 +329,12 @@ std::string FullPath(std::string_view path) {
 
 std::vector<std::string> EntriesNamed(std::string_view folder,
                                       std::span<const std::string_view> names) {
-  if (IsWorkingDirectory(folder) && listing.holds > 0) {
-    return Matching(HeldWorkingDirectory(), names);
+  if (IsWorkingDirectory(folder)) {
+    if (const FolderEntries* entries = WorkingDirectoryEntries()) return entries->Named(names);
   }
-  std::vector<std::string> entries;
-  ReadEntryNames(folder.empty() ? "." : std::string(folder).c_str(), entries);
-  return Matching(entries, names);
+  FolderEntries entries;
+  ReadFolderEntries(folder.empty() ? "." : std::string(folder).c_str(), entries);
+  return entries.Named(names);
 }
 
 void HoldDirectoryListing() {
@@ -180,14 +342,24 @@ void HoldDirectoryListing() {
 }
 
 void ReleaseDirectoryListing() {
-  if (listing.holds > 0 && --listing.holds == 0) {
+  if (listing.holds > 0 && --listing.holds == 0 && listing.watch < 0) {
     listing.current = false;
-    listing.names = {};
+    listing.names = FolderEntries();
   }
 }
 
 void DirectoryListingChanged() {
-  listing.current = false;
+  // A kept list hears of the change from the system.
+  if (listing.watch < 0) listing.current = false;
+}
+
+void KeepWorkingDirectoryListing(bool keep) {
+  listing.mayKeep = keep;
+  if (!keep) EndWatch();
+}
+
+long WorkingDirectoryListingReads() {
+  return listing.reads;
 }
 
 std::string ResolveDosName(std::string_view name) {

@@ -4,10 +4,12 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <set>
 
+#include "platform/files_posix.h"
 #include "platform/process.h"
 #include "platform/text_file.h"
 #include "support/devices_posix.h"
@@ -39,7 +41,22 @@ TEST_F(FilesPosixTest, ALinkIsFoundAsWhatItPointsTo) {
 
 namespace {
 
-using FilesListingTest = LauncherTest;
+// The list of the working directory where nothing reports its changes (another system, a
+// network file system): read for a hold, told of the launcher's own changes only.
+class FilesListingTest : public LauncherTest {
+ protected:
+  void SetUp() override {
+    LauncherTest::SetUp();
+    KeepWorkingDirectoryListing(false);
+  }
+  void TearDown() override {
+    KeepWorkingDirectoryListing(true);
+    LauncherTest::TearDown();
+  }
+};
+
+// The list kept for the whole run from the system's reports of each change.
+using KeptListingTest = LauncherTest;
 
 void MakeProgram(const fs::path& path) {
   std::ofstream(path) << "#!/bin/sh\n";
@@ -98,6 +115,63 @@ TEST_F(FilesListingTest, TheExactSpellingComesFirst) {
   const std::vector<std::string> found = EntriesNamed("", names);
   ASSERT_EQ(found.size(), 3u);
   EXPECT_EQ(found[0], "Doom.Wad");
+}
+
+TEST_F(KeptListingTest, EveryChangeIsSeenWithoutReadingTheDirectoryAgain) {
+  WriteFile("DATA.WAD", "x");
+  WriteFile("OLD.WAD", "x");
+  WriteFile("GONE.WAD", "x");
+  EXPECT_TRUE(FileExists("data.wad"));
+  const long reads = WorkingDirectoryListingReads();
+  // Changes made behind the launcher's back, by this process and by another one, in and out
+  // of holds and across the launcher's own changes.
+  WriteFile("NEW.WAD", "x");
+  fs::rename(dir / "OLD.WAD", dir / "RENAMED.WAD");
+  fs::remove(dir / "GONE.WAD");
+  fs::create_directory(dir / "SAVES");
+  ASSERT_EQ(std::system("touch CHILD.WAD && mkdir -p sub && touch sub/DEEP.WAD"), 0);
+  {
+    DirectoryListingHold hold;
+    EXPECT_TRUE(FileExists("new.wad"));
+    EXPECT_TRUE(FileExists("renamed.wad"));
+    EXPECT_EQ(ResolveDosName("old.wad"), "old.wad");
+    EXPECT_EQ(ResolveDosName("gone.wad"), "gone.wad");
+    EXPECT_TRUE(FileExists("child.wad"));
+    EXPECT_EQ(ResolveDosName("saves"), "SAVES");
+    SaveText("Notes.txt", "x");
+    EXPECT_EQ(ResolveDosName("NOTES.TXT"), "Notes.txt");
+  }
+  MakeProgram(dir / "DOOM");
+  EXPECT_EQ(FindProgramFile("doom"), "./DOOM");
+  RunCommandInterpreter("/C tool");
+  fs::remove(dir / "DOOM");
+  EXPECT_EQ(FindProgramFile("doom"), "");
+  // A folder below is read as before: only the working directory's list is kept.
+  EXPECT_EQ(ResolveDosName("sub/deep.wad"), "sub/DEEP.WAD");
+  EXPECT_EQ(WorkingDirectoryListingReads(), reads);
+}
+
+TEST_F(KeptListingTest, AnotherDirectoryOrTooManyChangesAreReadAfresh) {
+  WriteFile("HERE.WAD", "x");
+  EXPECT_TRUE(FileExists("here.wad"));
+  // The launcher goes into another directory: its list is read there.
+  fs::create_directory(dir / "other");
+  WriteFile("other/THERE.WAD", "x");
+  fs::current_path(dir / "other");
+  EXPECT_TRUE(FileExists("there.wad"));
+  EXPECT_FALSE(FileExists("here.wad"));
+  fs::current_path(dir);
+  EXPECT_TRUE(FileExists("here.wad"));
+
+  // More changes than the system keeps reports of: the list is read again, whole.
+  std::ifstream limitFile("/proc/sys/fs/inotify/max_queued_events");
+  long limit = 0;
+  if (!(limitFile >> limit) || limit > 100000) GTEST_SKIP() << "queue limit " << limit;
+  const long reads = WorkingDirectoryListingReads();
+  for (long i = 0; i <= limit; ++i) WriteFile("f" + std::to_string(i), "");
+  WriteFile("LAST.WAD", "x");
+  EXPECT_TRUE(FileExists("last.wad"));
+  EXPECT_EQ(WorkingDirectoryListingReads(), reads + 1);
 }
 
 TEST_F(FilesListingTest, NoPipeOrDeviceIsReadOrWaitedOn) {
