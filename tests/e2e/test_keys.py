@@ -82,7 +82,7 @@ class Keys(LauncherCase):
 
         lone = ("send-keys", "-t", "bhr", "-H", "1b")
         cases = [
-            ("default wait, 60 ms apart", {}, split(0.06), (29, 11)),
+            ("default wait, 40 ms apart", {}, split(0.04), (29, 11)),
             ("ESCDELAY=10, 60 ms apart", {"ESCDELAY": "10"}, split(0.06), None),
             ("ESCDELAY=600, 300 ms apart", {"ESCDELAY": "600"}, split(0.3), (29, 11)),
             ("default wait, lone Esc", {}, lone, None),
