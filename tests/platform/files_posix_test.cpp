@@ -2,7 +2,9 @@
 // working directory; what is never read; where the ports look for an IWAD.
 #include "platform/files.h"
 
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -55,8 +57,26 @@ class FilesListingTest : public LauncherTest {
   }
 };
 
-// The list kept for the whole run from the system's reports of each change.
-using KeptListingTest = LauncherTest;
+// The list kept for the whole run from the system's reports of each change, on the local file
+// systems a test directory is usually on (elsewhere the launcher reads the list per action).
+class KeptListingTest : public LauncherTest {
+ protected:
+  void SetUp() override {
+    LauncherTest::SetUp();
+    struct statfs system;
+    ASSERT_EQ(statfs(dir.c_str(), &system), 0);
+    switch (system.f_type) {
+      case EXT4_SUPER_MAGIC:
+      case TMPFS_MAGIC:
+      case BTRFS_SUPER_MAGIC:
+      case XFS_SUPER_MAGIC:
+      case OVERLAYFS_SUPER_MAGIC:
+        break;
+      default:
+        GTEST_SKIP() << "the test directory is on file system " << std::hex << system.f_type;
+    }
+  }
+};
 
 void MakeProgram(const fs::path& path) {
   std::ofstream(path) << "#!/bin/sh\n";
