@@ -22,6 +22,7 @@
 #endif
 
 #include "platform/files_posix.h"
+#include "platform/files_seam.h"
 
 // The running search of a SearchRecord: the open directory, read on demand.
 struct HostSearch {

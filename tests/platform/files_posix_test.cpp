@@ -11,7 +11,7 @@
 #include <optional>
 #include <set>
 
-#include "platform/files_posix.h"
+#include "platform/files_seam.h"
 #include "platform/process.h"
 #include "platform/text_file.h"
 #include "support/devices_posix.h"
