@@ -1,12 +1,17 @@
-// Files on the POSIX host: symbolic links count as what they point to; a held listing of the
-// working directory; what is never read; where the ports look for an IWAD.
+// Files on the POSIX host: symbolic links count as what they point to; the working directory's
+// list, held for an action or kept for the run; what is never read; where the ports look for an
+// IWAD.
 #include "platform/files.h"
 
 #include <linux/magic.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -75,6 +80,10 @@ class KeptListingTest : public LauncherTest {
       default:
         GTEST_SKIP() << "the test directory is on file system " << std::hex << system.f_type;
     }
+    // A machine may have given out every watch instance its user may have.
+    const int watch = inotify_init1(IN_CLOEXEC);
+    if (watch < 0) GTEST_SKIP() << "no inotify instance: " << std::strerror(errno);
+    close(watch);
   }
 };
 
