@@ -542,13 +542,6 @@ std::vector<std::string> BoxWidthRows(const std::string& text, size_t first, siz
   return rows;
 }
 
-std::vector<std::string> Joined(std::vector<std::vector<std::string>> parts) {
-  std::vector<std::string> all;
-  for (const std::vector<std::string>& part : parts)
-    all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
-
 class CommandLinePagesTest : public CommandLineTest {
  protected:
   // A program at `path` in the working directory, given as with --engine.

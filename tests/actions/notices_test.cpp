@@ -186,13 +186,6 @@ std::vector<std::string> NumberedRows(int first, int last) {
   return rows;
 }
 
-std::vector<std::string> Joined(std::vector<std::vector<std::string>> parts) {
-  std::vector<std::string> all;
-  for (const std::vector<std::string>& part : parts)
-    all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
-
 // A notice's rows on the screen: those that fit stand as they always have; a wider row goes on
 // below, broken at a blank; more rows than the screen holds come in pages of one width with
 // "More" below all but the last, a key for the next page and Esc closing at any page. Nothing

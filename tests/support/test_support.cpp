@@ -236,6 +236,13 @@ std::vector<std::string> ScreenRows() {
   return rows;
 }
 
+std::vector<std::string> Joined(std::vector<std::vector<std::string>> parts) {
+  std::vector<std::string> all;
+  for (const std::vector<std::string>& part : parts)
+    all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
 static std::string ColourRow(int row, bool foreground) {
   static const char digits[] = "0123456789ABCDEF";
   std::string out;

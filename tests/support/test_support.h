@@ -121,5 +121,7 @@ std::string ScreenDump();
 // Whether some row shows the fatal report "Runtime error NNN at " for `error`.
 bool Reported(int error);
 
+// The rows of `parts` one after the other, for expectations written in pieces.
+std::vector<std::string> Joined(std::vector<std::vector<std::string>> parts);
 // Compares rows from `firstRow` on with the expected rows (glyph text, UTF-8).
 ::testing::AssertionResult RowsAre(int firstRow, const std::vector<std::string>& expected);
