@@ -31,6 +31,8 @@ import threading
 import time
 from dataclasses import dataclass
 
+import netns
+
 IWAD = "/usr/share/games/doom/freedoom1.wad"
 DEUTEX = "/usr/games/deutex"
 
@@ -347,15 +349,7 @@ class LoopbackNetwork:
     def close(self):
         for engine in self.engines:
             engine.stop()
-        if self.holder.poll() is None:
-            self.holder.stdin.close()
-            try:
-                self.holder.wait(5)
-            except subprocess.TimeoutExpired:
-                self.holder.kill()
-                self.holder.wait()
-        for stream in (self.holder.stdout, self.holder.stderr):
-            stream.close()
+        netns.end_holder(self.holder)
 
     def __enter__(self):
         return self

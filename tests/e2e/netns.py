@@ -38,8 +38,7 @@ def run_inside_network_namespace(script):
         return
     if shutil.which("unshare") is None or subprocess.run(
             _unshare() + ["true"], stderr=subprocess.DEVNULL).returncode != 0:
-        print("no network namespace can be made here (unshare --net)", file=sys.stderr)
-        sys.exit(1 if tmux_harness.REQUIRE_ALL else 77)
+        tmux_harness.skip_file_or_fail("no network namespace can be made here (unshare --net)")
     env = dict(os.environ, **{INSIDE: os.readlink("/proc/self/ns/net")})
     sys.exit(subprocess.run(_unshare() + [sys.executable, "-B", os.path.abspath(script)]
                             + sys.argv[1:], env=env).returncode)
@@ -83,6 +82,31 @@ for entry in os.listdir("/proc"):
         except OSError:
             pass
 """.replace("OUTER", INSIDE)
+
+
+def run_on_loopback(script):
+    """Entry of a case file that runs in a namespace of its own with only a loopback device:
+    runs `script` again inside one, guarded so that nothing it starts outlives it, and its
+    cases there."""
+    run_inside_network_namespace(script)
+    bring_loopback_up()
+    start_guard()  # its pipe stays open until this process ends
+    tmux_harness.main()
+
+
+def end_holder(holder):
+    """Ends a namespace's holder (a Popen whose stdin keeps it): its stdin closed, killed when it
+    has not gone within five seconds, its pipes closed."""
+    if holder.poll() is None:
+        holder.stdin.close()
+        try:
+            holder.wait(5)
+        except subprocess.TimeoutExpired:
+            holder.kill()
+            holder.wait()
+    for stream in (holder.stdout, holder.stderr):
+        if stream is not None:
+            stream.close()
 
 
 def start_guard(enter=()):
@@ -150,14 +174,7 @@ class Lan:
         if getattr(self, "guard", None) is not None:
             os.close(self.guard)
             self.guard = None
-        if self.holder.poll() is None:
-            self.holder.stdin.close()
-            try:
-                self.holder.wait(5)
-            except subprocess.TimeoutExpired:
-                self.holder.kill()
-                self.holder.wait()
-        self.holder.stdout.close()
+        end_holder(self.holder)
         subprocess.run(["ip", "link", "del", "bhrlan0"], stderr=subprocess.DEVNULL)
 
     def __enter__(self):

@@ -125,6 +125,13 @@ class NetworkGames(LauncherCase):
             session.send("Enter")
         return self.engine_started(session)
 
+    def start_host(self, session, notice):
+        """`start` for the host, whose game runs once its engine has joined its own server."""
+        engine = self.start(session, notice)
+        self.wait_history(session, r"^D_InitNetGame: Connected to local server$",
+                          "host's own connection")
+        return engine
+
     def search_and_join(self, session, listed):
         """F10 on a launcher whose connection asks: "Join a game on this network" in the box,
         "Searching... Esc stops" while the port's search runs, then the games it found, which

@@ -42,12 +42,10 @@ class LanGames(netplay.NetworkGames):
                 path = engines.PORTS[port].path
                 host = self.player(HOST, port)
                 finder = self.player(FINDER, port, enter=self.lan.enter)
-                self.start(host, [
+                self.start_host(host, [
                     "Friends join at %s:2342" % netns.Lan.HOST_ADDRESS,
                     "Over the internet: your public address, UDP port 2342 forwarded", "",
                     HOST_KEYS])
-                self.wait_history(host, r"^D_InitNetGame: Connected to local server$",
-                                  "host's own connection")
                 # The host's own player is in: one of the four places a search counts.
                 self.search_and_join(finder, ["%s  1/4  ultdoom  BHR E2M8, 2 players"
                                               % netns.Lan.HOST_ADDRESS])
@@ -84,7 +82,4 @@ class LanGames(netplay.NetworkGames):
 
 
 if __name__ == "__main__":
-    netns.run_inside_network_namespace(__file__)
-    netns.bring_loopback_up()
-    guard = netns.start_guard()
-    tmux_harness.main()
+    netns.run_on_loopback(__file__)

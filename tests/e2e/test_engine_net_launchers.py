@@ -20,7 +20,6 @@ import time
 import engines
 import netns
 import netplay
-import tmux_harness
 from netplay import (ALONE, CHOCOLATE, GAME, HOST, HOST_BATCH, HOST_CHOOSES, IWAD_ARGS, IWAD_ROW,
                      JOINER, JOINER_ARGS, JOINER_BATCH, MAIN_SCREEN, box_text, visible)
 from tmux_harness import child_pids
@@ -32,9 +31,7 @@ class NetworkGames(netplay.NetworkGames):
             with self.subTest(port=port):
                 path = engines.PORTS[port].path
                 host, joiner = self.player(HOST, port), self.player(JOINER, port)
-                self.start(host, ALONE)
-                self.wait_history(host, r"^D_InitNetGame: Connected to local server$",
-                                  "host's own connection")
+                self.start_host(host, ALONE)
                 self.start(joiner)
                 self.assertEqual(self.place(host, 2), 1)
                 self.assertEqual(self.place(joiner, 2), 2)
@@ -59,9 +56,7 @@ class NetworkGames(netplay.NetworkGames):
             session.wait_for(MAIN_SCREEN)
             with open(os.path.join(session.workdir, "bhr.bat"), "rb") as f:
                 self.assertEqual(f.read().decode(), "@echo off\r\n%s\r\n" % line)
-        self.start(host, ALONE)
-        self.wait_history(host, r"^D_InitNetGame: Connected to local server$",
-                          "host's own connection")
+        self.start_host(host, ALONE)
         self.start(first)
         self.wait_history(first, r"^D_InitNetGame: Connected to 127\.0\.0\.1$",
                           "first joiner's connection")
@@ -109,9 +104,7 @@ class NetworkGames(netplay.NetworkGames):
         screen = session.press("Escape")
         self.assertEqual(visible(screen), visible(session.main_screen), screen.dump())
         self.assertEqual(child_pids(session.launcher_pid()), [])
-        self.start(host, ALONE)
-        self.wait_history(host, r"^D_InitNetGame: Connected to local server$",
-                          "host's own connection")
+        self.start_host(host, ALONE)
         self.start(joiner)
         self.assertEqual(self.place(host, 2), 1)
         self.assertEqual(self.place(joiner, 2), 2)
@@ -220,7 +213,4 @@ class NetworkGames(netplay.NetworkGames):
 
 
 if __name__ == "__main__":
-    netns.run_inside_network_namespace(__file__)
-    netns.bring_loopback_up()
-    guard = netns.start_guard()
-    tmux_harness.main()
+    netns.run_on_loopback(__file__)

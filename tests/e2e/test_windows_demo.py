@@ -11,7 +11,6 @@ import os
 import shlex
 import shutil
 import subprocess
-import sys
 import tempfile
 import unittest
 import zipfile
@@ -25,7 +24,6 @@ ZIP = os.path.join(WINDOWS_BUILD, "bhrstart-windows.zip")
 ZIP_DEMO = "bhrstart/demo/"
 WINE_RUN = os.path.join(ROOT, "tools", "wine-run")
 DEMO = os.path.join(ROOT, "demo")
-SKIP_CODE = 77  # CTest reports the case as skipped
 # Endings Windows starts a program by.
 PROGRAM_ENDINGS = (".exe", ".com", ".bat", ".cmd")
 
@@ -187,9 +185,5 @@ class WindowsDemo(tmux_harness.LauncherCase):
 if __name__ == "__main__":
     reason = missing()
     if reason:
-        if tmux_harness.REQUIRE_ALL:
-            print("failed: " + reason + " (BHR_REQUIRE_ALL=1: every part of the suite must run)")
-            sys.exit(1)
-        print("skipped: " + reason)
-        sys.exit(SKIP_CODE)
+        tmux_harness.skip_file_or_fail(reason)
     tmux_harness.main()

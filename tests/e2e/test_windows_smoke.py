@@ -14,7 +14,6 @@ are still compared."""
 import os
 import shlex
 import shutil
-import sys
 import tempfile
 import time
 import unittest
@@ -28,7 +27,6 @@ EXE = os.path.join(WINDOWS_BUILD, "bhrstart.exe")
 STANDIN = os.path.join(WINDOWS_BUILD, "tests", "standins", "comspec_standin.exe")
 WITH_COMSPEC = os.path.join(WINDOWS_BUILD, "tests", "standins", "with_comspec.exe")
 WINE_RUN = os.path.join(ROOT, "tools", "wine-run")
-SKIP_CODE = 77  # CTest reports the case as skipped
 
 
 def missing():
@@ -199,9 +197,5 @@ class WindowsSmoke(tmux_harness.LauncherCase):
 if __name__ == "__main__":
     reason = missing()
     if reason:
-        if tmux_harness.REQUIRE_ALL:
-            print("failed: " + reason + " (BHR_REQUIRE_ALL=1: every part of the suite must run)")
-            sys.exit(1)
-        print("skipped: " + reason)
-        sys.exit(SKIP_CODE)
+        tmux_harness.skip_file_or_fail(reason)
     tmux_harness.main()

@@ -490,6 +490,19 @@ def can_replace_games_folder():
                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
 
 
+SKIP_CODE = 77  # CTest reports the case file as skipped
+
+
+def skip_file_or_fail(reason):
+    """Ends a case file that cannot run here for `reason`: skipped, or failed when every part
+    must run."""
+    if REQUIRE_ALL:
+        print("failed: " + reason + " (BHR_REQUIRE_ALL=1: every part of the suite must run)")
+        sys.exit(1)
+    print("skipped: " + reason)
+    sys.exit(SKIP_CODE)
+
+
 def skip_or_fail(case, reason):
     """Skips `case` for `reason`, or fails it when every part must run."""
     if REQUIRE_ALL:
