@@ -85,6 +85,16 @@ DIAL_TEXTS = ("192.168.1.20", "10.0.0.5:2400", "host.example.org", "localhost", 
               "555-0199", "1-800-5550199", "")
 
 
+def answer_shown_entry(rng, shot):
+    """Steps that answer the typed entry on the screen, until it closes or the run ends;
+    returns the screen after the last."""
+    for step in answer_entry(rng, shot, entry_kind(shot)):
+        shot = yield step
+        if shot is None or not shot.shown:
+            break
+    return shot
+
+
 def finish(shot, rng=None, last="Escape"):
     """Steps that end the run from where it is: a typed entry is filled, a waiting program
     answered, anything else left with Esc, at most a bounded number of keys."""
@@ -93,10 +103,7 @@ def finish(shot, rng=None, last="Escape"):
         if shot is None:
             return
         if shot.shown:
-            for step in answer_entry(rng, shot, entry_kind(shot)):
-                shot = yield step
-                if shot is None or not shot.shown:
-                    break
+            shot = yield from answer_shown_entry(rng, shot)
             continue
         shot = yield (ANY_KEY if shot.contains(WAITING_PROGRAM) else last)
         last = "Escape"
@@ -349,10 +356,7 @@ def random_script(seed, engine_panel):
             if shot is None:
                 return
             if shot.shown:
-                for step in answer_entry(rng, shot, entry_kind(shot)):
-                    shot = yield step
-                    if shot is None or not shot.shown:
-                        break
+                shot = yield from answer_shown_entry(rng, shot)
                 continue
             if shot.contains(WAITING_PROGRAM):
                 shot = yield ANY_KEY
