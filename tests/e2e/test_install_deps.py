@@ -5,26 +5,46 @@ no package sources: nothing on the machine is locked, nothing is downloaded or i
 and the install step ends at once with the packages not found."""
 
 import os
+import re
+import selectors
 import subprocess
 import sys
 import tempfile
 import textwrap
+import time
 import unittest
 
 import tmux_harness
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 INSTALL_DEPS = os.path.join(ROOT, "tools", "install-deps")
-HOLD_SECONDS = 4
+STEP_SECONDS = 60
 
-# Takes the lock as dpkg and apt do (fcntl), says so, keeps it a while.
+# Takes the lock as dpkg and apt do (fcntl), says so, and keeps it until its stdin closes.
 HOLDER = textwrap.dedent("""
-    import fcntl, sys, time
+    import fcntl, sys
     lock = open(sys.argv[1], "w")
     fcntl.lockf(lock, fcntl.LOCK_EX)
     print("held", flush=True)
-    time.sleep(float(sys.argv[2]))
+    sys.stdin.read()
 """)
+
+
+def read_until(process, output, pattern):
+    """Adds what `process` writes to `output` (a list of texts) until the whole matches
+    `pattern`, the process ends, or STEP_SECONDS go by; whether it matched."""
+    deadline = time.monotonic() + STEP_SECONDS
+    with selectors.DefaultSelector() as ready:
+        ready.register(process.stdout, selectors.EVENT_READ)
+        while not (pattern and re.search(pattern, "".join(output))):
+            left = deadline - time.monotonic()
+            if left <= 0 or not ready.select(left):
+                return False
+            chunk = os.read(process.stdout.fileno(), 65536)
+            if not chunk:
+                return not pattern
+            output.append(chunk.decode(errors="replace"))
+    return True
 
 
 class InstallDeps(unittest.TestCase):
@@ -60,21 +80,30 @@ class InstallDeps(unittest.TestCase):
         for lock in ("lists/lock", "dpkg/lock-frontend"):
             with self.subTest(lock=lock):
                 holder = subprocess.Popen(
-                    [sys.executable, "-c", HOLDER, os.path.join(self.root, lock),
-                     str(HOLD_SECONDS)], stdout=subprocess.PIPE, text=True)
+                    [sys.executable, "-c", HOLDER, os.path.join(self.root, lock)],
+                    stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
                 self.addCleanup(holder.kill)
                 self.assertEqual(holder.stdout.readline(), "held\n")
-                done = subprocess.run([INSTALL_DEPS, "build"], env=self.env, timeout=120,
-                                      capture_output=True, text=True)
-                output = done.stdout + done.stderr
-                released = holder.poll() is not None
+                install = subprocess.Popen([INSTALL_DEPS, "build"], env=self.env,
+                                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+                self.addCleanup(install.kill)
+                # The lock is let go once the install says it waits, however long the steps
+                # before took.
+                output = []
+                said = read_until(install, output, r"(?i)waiting")
+                waited = install.poll() is None
+                holder.stdin.close()
                 holder.wait()
                 holder.stdout.close()
-                self.assertTrue(released, output)  # it ended only after the lock was free
+                read_until(install, output, None)
+                install.stdout.close()
+                returncode = install.wait(STEP_SECONDS)
+                output = "".join(output)
+                self.assertTrue(said and waited, output)  # it went on only once the lock was free
                 self.assertRegex(output, r"(?i)waiting", output)
                 # Past the lock, the install step itself fails: no sources, no packages.
                 self.assertIn("Unable to locate package cmake", output)
-                self.assertNotEqual(done.returncode, 0)
+                self.assertNotEqual(returncode, 0)
 
 
 if __name__ == "__main__":
